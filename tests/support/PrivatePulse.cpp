@@ -1,0 +1,124 @@
+#include "PrivatePulse.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace Qt::StringLiterals;
+
+namespace test {
+namespace {
+    // A daemon is not our child, so once dead it may linger as a zombie until its new
+    // parent reaps it: count that as gone.
+    bool processExists(qint64 pid)
+    {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = stat.readAll();
+        const qsizetype end = fields.lastIndexOf(')');
+        return end > 0 && fields.size() > end + 2 && fields.at(end + 2) != 'Z';
+    }
+} // namespace
+
+PrivatePulse::PrivatePulse()
+{
+    if (!m_dir.isValid()) {
+        m_failure = u"no temporary folder"_s;
+        return;
+    }
+    QDir(m_dir.path()).mkpath(u"runtime"_s);
+    QDir(m_dir.path()).mkpath(u"state"_s);
+    QFile script(m_dir.filePath(u"default.pa"_s));
+    if (!script.open(QIODevice::WriteOnly)) {
+        m_failure = u"cannot write the server's start-up script"_s;
+        return;
+    }
+    const QString socket = m_dir.filePath(u"native"_s);
+    script.write(QStringLiteral(
+        "load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+        "load-module module-null-sink sink_name=%2 norewinds=1\n"
+        "load-module module-null-source source_name=%3\n"
+        "load-module module-stream-restore\n"
+        "set-default-sink %2\n"
+        "set-default-source %3\n")
+                     .arg(socket, sinkName(), sourceName())
+                     .toUtf8());
+    script.close();
+    qputenv("PULSE_SERVER", serverAddress().toUtf8());
+    start();
+}
+
+PrivatePulse::~PrivatePulse() { stop(SIGTERM); }
+
+QString PrivatePulse::serverAddress() const { return u"unix:"_s + m_dir.filePath(u"native"_s); }
+
+bool PrivatePulse::start()
+{
+    if (isRunning())
+        return true;
+    QFile::remove(m_dir.filePath(u"native"_s));
+    QFile::remove(m_dir.filePath(u"runtime/pid"_s));
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, m_dir.path());
+    env.insert(u"XDG_RUNTIME_DIR"_s, m_dir.filePath(u"runtime"_s));
+    env.insert(u"PULSE_RUNTIME_PATH"_s, m_dir.filePath(u"runtime"_s));
+    env.insert(u"PULSE_STATE_PATH"_s, m_dir.filePath(u"state"_s));
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    daemon.setProcessEnvironment(env);
+    daemon.setWorkingDirectory(m_dir.path());
+    daemon.start(u"pulseaudio"_s,
+        { u"-n"_s, u"-F"_s, m_dir.filePath(u"default.pa"_s), u"--daemonize=yes"_s,
+            u"--exit-idle-time=-1"_s, u"--use-pid-file=yes"_s, u"--disallow-exit"_s,
+            u"--log-target=file:"_s + m_dir.filePath(u"server.log"_s) });
+    if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) {
+        m_failure = u"pulseaudio did not start: "_s + QString::fromLocal8Bit(daemon.readAll());
+        return false;
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QFile pidFile(m_dir.filePath(u"runtime/pid"_s));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_pid = pidFile.readAll().trimmed().toLongLong();
+        if (m_pid > 0 && QFileInfo::exists(m_dir.filePath(u"native"_s))) {
+            m_failure.clear();
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    m_failure = u"pulseaudio started but its socket never appeared"_s;
+    return false;
+}
+
+void PrivatePulse::kill() { stop(SIGKILL); }
+
+void PrivatePulse::stop(int signal)
+{
+    if (!isRunning())
+        return;
+    ::kill(static_cast<pid_t>(m_pid), signal);
+    const QDeadlineTimer deadline(5000);
+    while (processExists(m_pid) && !deadline.hasExpired())
+        QThread::msleep(5);
+    if (processExists(m_pid))
+        ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+    m_pid = 0;
+}
+
+QString PrivatePulse::pactl(const QStringList& arguments) const
+{
+    QProcess process;
+    process.start(u"pactl"_s, QStringList { u"-s"_s, serverAddress() } + arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace test
