@@ -1,0 +1,11 @@
+#include "Component.h"
+
+namespace framework {
+
+TComponent::TComponent(QObject* owner)
+    : QObject(owner)
+{ }
+
+void TComponent::Notification(QObject*, TOperation) { }
+
+} // namespace framework

@@ -1,0 +1,102 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Layout.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace framework {
+
+TForm::TForm()
+    : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm::~TForm()
+{
+    // The controls go before the components, and the components hear of each control,
+    // so none of them is left holding a reference to a destroyed control.
+    const auto controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls)
+        delete control;
+    for (const QPointer<TComponent>& component : std::vector(m_components))
+        delete component.data();
+    m_components.clear();
+}
+
+void TForm::Create()
+{
+    LayoutLoader(*this).load(Layout());
+    dispatch(m_onCreate, this);
+}
+
+void TForm::InsertComponent(QObject* component)
+{
+    for (const QPointer<TComponent>& other : m_components) {
+        if (other)
+            other->Notification(component, TOperation::opInsert);
+    }
+    if (auto* owned = dynamic_cast<TComponent*>(component))
+        m_components.emplace_back(owned);
+    connect(component, &QObject::destroyed, this, [this](QObject* gone) { removeNotice(gone); });
+}
+
+void TForm::removeNotice(QObject* component)
+{
+    for (const QPointer<TComponent>& other : m_components) {
+        if (other && other.data() != component)
+            other->Notification(component, TOperation::opRemove);
+    }
+}
+
+int TForm::ShowModal()
+{
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    m_modalResult = 0;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return m_modalResult;
+}
+
+void TForm::SetModalResult(int result)
+{
+    m_modalResult = result;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (m_isMainForm) {
+        TApplication::Terminate();
+    } else if (m_modalLoop) {
+        SetModalResult(mrCancel);
+    }
+    event->accept();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    if (!m_shownBefore && m_centreWhenFirstShown) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), frameGeometry().size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    m_shownBefore = true;
+    QWidget::showEvent(event);
+}
+
+} // namespace framework

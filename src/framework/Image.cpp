@@ -1,0 +1,47 @@
+#include "Image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace framework {
+
+TImage::TImage(QWidget* parent)
+    : QWidget(parent)
+{ }
+
+void TImage::SetPicture(const QString& imagePath)
+{
+    m_picture = QPixmap(imagePath);
+    update();
+}
+
+void TImage::SetStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_stretch)
+        painter.drawPixmap(rect(), m_picture);
+    else
+        painter.drawPixmap(0, 0, m_picture);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicked = m_pressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (clicked)
+        dispatch(m_onClick, this);
+}
+
+} // namespace framework

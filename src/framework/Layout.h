@@ -1,0 +1,237 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+class QGroupBox;
+class QObject;
+class QWidget;
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace framework {
+
+class TComponent;
+class TFileListBox;
+class TForm;
+class TImage;
+class TLabel;
+class TListBox;
+class TMediaPlayer;
+class TOpenDialog;
+class TSpeedButton;
+class TStatusBar;
+class TTimer;
+class TTrackBar;
+class TWebBrowser;
+
+// A window's layout as data: the window's own settings, its components in creation order
+// (which is also the drawing order), the references between components, resolved after
+// all of them exist, in the order listed, and the keyboard focus order.
+namespace layout {
+
+using Handler = void (TForm::*)(QObject* sender);
+template<class Form> Handler handler(void (Form::*method)(QObject*))
+{
+    return static_cast<Handler>(method);
+}
+template<class T, class Form> T* TForm::*field(T* Form::*member)
+{
+    return static_cast<T * TForm::*>(member);
+}
+
+struct Font
+{
+    QStringList families; // the first the system has; the later ones are substitutes
+    int pixelHeight = 11;
+    bool bold = false;
+    bool italic = false;
+    QColor color; // invalid: the window-text colour
+};
+
+enum class Border { Fixed, Sizeable, Dialog };
+
+struct Window
+{
+    QString name;
+    QString caption;
+    QRect bounds; // left, top of the window; width, height of its client area
+    Border border = Border::Sizeable;
+    bool centreWhenFirstShown = false;
+    Font font;
+    QString icon;
+    Handler onCreate = nullptr;
+};
+
+struct SpeedButton
+{
+    TSpeedButton* TForm::*field;
+    QString name;
+    QPoint position;
+    QString hint;
+    QString glyph;
+    Handler onClick = nullptr;
+};
+struct Label
+{
+    TLabel* TForm::*field;
+    QString name;
+    QString parent; // empty: the window
+    QPoint position;
+    QSize size; // the fixed size when not auto-sized
+    QString caption;
+    Font font;
+    bool transparent = false;
+    bool autoSize = true;
+};
+struct Image
+{
+    TImage* TForm::*field;
+    QString name;
+    QString parent;
+    QRect bounds;
+    QString picture;
+    bool stretch = false;
+    Handler onClick = nullptr;
+};
+struct GroupBox
+{
+    QGroupBox* TForm::*field;
+    QString name;
+    QRect bounds;
+    QString caption;
+};
+struct Panel
+{
+    QFrame* TForm::*field;
+    QString name;
+    QRect bounds;
+};
+struct TrackBar
+{
+    TTrackBar* TForm::*field;
+    QString name;
+    QString parent;
+    QRect bounds;
+    bool vertical = false;
+    int max = 10;
+    int position = 0;
+    int tickFrequency = 0;
+    int lineSize = 1;
+    int pageSize = 2;
+    QString accessibleName; // what the bar controls, for screen readers
+};
+struct StatusBar
+{
+    TStatusBar* TForm::*field;
+    QString name;
+};
+struct ListBox
+{
+    TListBox* TForm::*field;
+    QString name;
+    QRect bounds;
+    int itemHeight = 13;
+    Handler onDblClick = nullptr;
+};
+struct Memo
+{
+    QPlainTextEdit* TForm::*field;
+    QString name;
+    QString parent;
+    QRect bounds;
+    QStringList lines;
+    QColor background;
+    Font font;
+};
+struct Button
+{
+    QPushButton* TForm::*field;
+    QString name;
+    QRect bounds;
+    QString caption;
+    bool isDefault = false;
+    int modalResult = 0;
+};
+struct MediaPlayer
+{
+    TMediaPlayer* TForm::*field;
+    QString name;
+};
+struct Timer
+{
+    TTimer* TForm::*field;
+    QString name;
+    int interval = 1000;
+    Handler onTimer = nullptr;
+};
+struct OpenDialog
+{
+    TOpenDialog* TForm::*field;
+    QString name;
+    QString filter;
+};
+struct FileListBox
+{
+    TFileListBox* TForm::*field;
+    QString name;
+    QRect bounds;
+};
+struct WebBrowser
+{
+    TWebBrowser* TForm::*field;
+    QString name;
+};
+// A component of a layer above the framework: made by its own factory.
+struct Component
+{
+    QString name;
+    TComponent* (*create)(TForm& owner);
+};
+
+struct Reference
+{
+    QString component;
+    QString target;
+    void (*resolve)(QObject* component, QObject* target);
+};
+
+using Item = std::variant<SpeedButton, Label, Image, GroupBox, Panel, TrackBar, StatusBar, ListBox,
+    Memo, Button, MediaPlayer, Timer, OpenDialog, FileListBox, WebBrowser, Component>;
+
+} // namespace layout
+
+struct FormLayout
+{
+    layout::Window window;
+    std::vector<layout::Item> items;
+    std::vector<layout::Reference> references;
+    QStringList tabOrder;
+};
+
+// Loads a layout into its window.
+class LayoutLoader
+{
+public:
+    explicit LayoutLoader(TForm& form)
+        : m_form(form)
+    { }
+    void load(const FormLayout& layout);
+
+private:
+    void applyWindow(const layout::Window& window);
+    QWidget* parentNamed(const QString& name) const;
+    QObject* named(const QString& name) const;
+
+    TForm& m_form;
+};
+
+} // namespace framework
