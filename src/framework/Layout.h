@@ -67,7 +67,7 @@ struct Window
     Border border = Border::Sizeable;
     bool centreWhenFirstShown = false;
     Font font;
-    QString icon;
+    QStringList icons; // the same picture at several sizes
     Handler onCreate = nullptr;
 };
 

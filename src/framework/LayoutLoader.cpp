@@ -276,8 +276,12 @@ void LayoutLoader::applyWindow(const layout::Window& window)
     m_form.setWindowTitle(window.caption);
     m_form.setWindowFlags(flagsFor(window.border));
     m_form.setFont(fontOf(window.font));
-    if (!window.icon.isEmpty())
-        m_form.setWindowIcon(QIcon(window.icon));
+    if (!window.icons.isEmpty()) {
+        QIcon icon;
+        for (const QString& file : window.icons)
+            icon.addFile(file);
+        m_form.setWindowIcon(icon);
+    }
     m_form.move(window.bounds.topLeft());
     if (window.border == layout::Border::Sizeable)
         m_form.resize(window.bounds.size());

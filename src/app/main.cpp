@@ -1,0 +1,63 @@
+// The program's entry: the real platform services, the application's title, its three
+// windows in their fixed order, the event loop and the teardown.
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "framework/Application.h"
+#include "platform/LocaleRegionalSettings.h"
+#include "platform/Platform.h"
+#include "platform/SystemClock.h"
+#include "platform/gst/GstMediaControl.h"
+#include "platform/pulse/PulseDeviceVolumes.h"
+#include "platform/webengine/BrowserLoader.h"
+
+#include <QApplication>
+#include <QIcon>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const QString& file :
+        { u":/icons/app-16.png"_s, u":/icons/app-32.png"_s, u":/icons/app-48.png"_s })
+        icon.addFile(file);
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::prepareBrowserEngine();
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(u"ezgivar"_s);
+    QApplication::setApplicationVersion(u"1.0.0.1"_s);
+    QGuiApplication::setDesktopFileName(u"ezgivar"_s);
+
+    platform::install({
+        platform::createGstMediaControl(),
+        platform::createPulseDeviceVolumes(),
+        platform::createBrowserFactory(),
+        platform::createSystemClock(),
+        platform::createLocaleRegionalSettings(),
+    });
+
+    int exitCode = 0;
+    {
+        framework::TApplication Application;
+        Application.SetTitle(u"Ezgivar"_s);
+        Application.SetIcon(applicationIcon());
+        Application.CreateForm(Form1);
+        Application.CreateForm(AboutBox);
+        Application.CreateForm(Form3);
+        exitCode = Application.Run();
+        // The help window goes first and the player window last; its media player stops
+        // playback as it goes.
+        Application.DestroyForms();
+    }
+    platform::install({});
+    return exitCode;
+}
