@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/DeviceVolumes.h"
+
+#include <memory>
+
+namespace platform {
+
+// The stream-restore id under which the sound server keeps the volume of the player's MIDI
+// synthesizer stream. The MIDI playback stream carries it in its "module-stream-restore.id"
+// property, and the server names the stream's stored entry by exactly this id.
+inline constexpr char MidiSynthStreamId[] = "ezgivar-synth";
+
+// Device levels on the PulseAudio server that libpulse finds (PULSE_SERVER or the user's
+// own); never starts a server.
+//
+// Wave output: the sinks, the default sink first, then the others in the server's order.
+// Auxiliary: the sources that are not monitors, the default source first when it is not a
+// monitor. Every call looks at the server afresh, so an identifier is a place in the current
+// order: device 0 is always the current default, and a level bound to it follows the user's
+// choice of default device.
+//
+// MIDI output: one device whenever the server keeps stream volumes (module-stream-restore),
+// the stored volume of the synthesizer stream. Before anything stored a volume for it, it
+// reads full volume, which is what a new stream plays at; the first write creates the entry.
+// A write also applies at once to the synthesizer stream that is playing.
+//
+// No server, or one that went away: no devices, failed reads and writes. The next call after
+// a pause of a second (five after a server that did not answer) connects again. A call waits
+// at most a second for the connection and a second for an answer; use from one thread at a
+// time.
+std::unique_ptr<DeviceVolumes> createPulseDeviceVolumes();
+
+} // namespace platform
