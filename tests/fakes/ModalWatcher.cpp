@@ -1,0 +1,42 @@
+#include "ModalWatcher.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace test {
+
+QString boxText(QWidget* box)
+{
+    if (auto* message = qobject_cast<QMessageBox*>(box))
+        return message->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("Message")))
+        return label->text();
+    return {};
+}
+
+ModalWatcher::ModalWatcher()
+{
+    m_poll.setInterval(10);
+    connect(&m_poll, &QTimer::timeout, this, &ModalWatcher::look);
+    m_poll.start();
+}
+
+ModalWatcher::~ModalWatcher() = default;
+
+void ModalWatcher::look()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible())
+        return;
+    seen << box->objectName() + QStringLiteral(": ") + boxText(box);
+    if (answer && answer(box))
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(box))
+        dialog->accept();
+    else
+        box->close();
+}
+
+} // namespace test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace test {
+
+// Answers the program's modal boxes while a test drives it: every box that comes up is
+// recorded as "<object name>: <text>" and closed by `answer` (by default: accepted).
+class ModalWatcher : public QObject
+{
+public:
+    ModalWatcher();
+    ~ModalWatcher() override;
+
+    QStringList seen;
+    // Returns true when it has closed the box itself.
+    std::function<bool(QWidget* box)> answer;
+
+private:
+    void look();
+
+    QTimer m_poll;
+    QWidget* m_lastBox = nullptr;
+};
+
+// The text a modal box shows: a message box's text, a message dialog's label.
+QString boxText(QWidget* box);
+
+} // namespace test
