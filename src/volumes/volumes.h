@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Component.h"
+#include "framework/TrackBar.h"
 #include "platform/DeviceVolumes.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 namespace framework {
 class TTimer;
-class TTrackBar;
 } // namespace framework
 
 // Ties up to three track bars to the levels of the first volume-capable auxiliary,

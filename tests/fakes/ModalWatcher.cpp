@@ -28,11 +28,16 @@ ModalWatcher::~ModalWatcher() = default;
 void ModalWatcher::look()
 {
     QWidget* box = QApplication::activeModalWidget();
-    if (!box || !box->isVisible())
+    if (m_answering || !box || !box->isVisible())
         return;
     seen << box->objectName() + QStringLiteral(": ") + boxText(box);
-    if (answer && answer(box))
-        return;
+    if (answer) {
+        m_answering = true;
+        const bool answered = answer(box);
+        m_answering = false;
+        if (answered)
+            return;
+    }
     if (auto* dialog = qobject_cast<QDialog*>(box))
         dialog->accept();
     else

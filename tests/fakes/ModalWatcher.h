@@ -24,7 +24,7 @@ private:
     void look();
 
     QTimer m_poll;
-    QWidget* m_lastBox = nullptr;
+    bool m_answering = false; // an answer may wait in a loop of its own
 };
 
 // The text a modal box shows: a message box's text, a message dialog's label.
