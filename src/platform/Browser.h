@@ -9,7 +9,8 @@ class QWidget;
 namespace platform {
 
 // A web view hosted inside one of our windows.
-class BrowserView {
+class BrowserView
+{
 public:
     virtual ~BrowserView() = default;
 
@@ -22,7 +23,8 @@ public:
 
 // Makes web views. Creating the first one may start the browser engine, which is costly,
 // so hosts create their view only when it is first shown.
-class BrowserFactory {
+class BrowserFactory
+{
 public:
     virtual ~BrowserFactory() = default;
 

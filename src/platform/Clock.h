@@ -5,7 +5,8 @@
 namespace platform {
 
 // The system clock, so that tests can set the time.
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
 

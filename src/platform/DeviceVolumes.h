@@ -17,7 +17,8 @@ inline constexpr quint32 MidiCapsVolume = 0x1;
 // Device levels of the sound system. A volume word holds the left channel in its low 16
 // bits and the right channel in its high 16 bits, each 0 (silent) to 65535 (full).
 // Every call returns within a bound, also when the sound system is gone.
-class DeviceVolumes {
+class DeviceVolumes
+{
 public:
     virtual ~DeviceVolumes() = default;
 

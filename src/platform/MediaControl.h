@@ -12,7 +12,8 @@ enum class MediaMode { NotReady, Stopped, Playing, Paused, Seeking, Open };
 
 // One open medium. Every call runs on the UI thread and returns within a bound:
 // none waits for the length of playback. Times are whole milliseconds.
-class MediaDevice {
+class MediaDevice
+{
 public:
     virtual ~MediaDevice() = default;
 
@@ -44,11 +45,13 @@ public:
 };
 
 // The media layer: opens files, choosing the decoder by the file's content.
-class MediaControl {
+class MediaControl
+{
 public:
     virtual ~MediaControl() = default;
 
-    struct OpenResult {
+    struct OpenResult
+    {
         std::unique_ptr<MediaDevice> device; // null when the file could not be opened
         QString error; // the media layer's own text for the failure; empty when it has none
     };

@@ -12,7 +12,8 @@ namespace platform {
 
 // The operating-system services the program uses. main() installs the real ones, a test
 // installs fakes; both before the first window is created.
-struct Services {
+struct Services
+{
     std::unique_ptr<MediaControl> media;
     std::unique_ptr<DeviceVolumes> volumes;
     std::unique_ptr<BrowserFactory> browser;

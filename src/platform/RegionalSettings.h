@@ -5,7 +5,8 @@
 namespace platform {
 
 // The parts of the user's long time format that the status line uses.
-struct LongTimeFormat {
+struct LongTimeFormat
+{
     bool leadingZeroHour = true;
     bool twelveHourClock = false;
     QString separator = QStringLiteral(":");
@@ -17,7 +18,8 @@ struct LongTimeFormat {
 };
 
 // The user's regional settings.
-class RegionalSettings {
+class RegionalSettings
+{
 public:
     virtual ~RegionalSettings() = default;
 
