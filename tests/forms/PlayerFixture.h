@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-
 class TForm1;
 
 namespace test {
@@ -55,4 +54,3 @@ private:
 };
 
 } // namespace test
-

@@ -14,17 +14,17 @@ using namespace Qt::StringLiterals;
 
 namespace test {
 namespace {
-    // A daemon is not our child, so once dead it may linger as a zombie until its new
-    // parent reaps it: count that as gone.
-    bool processExists(qint64 pid)
-    {
-        QFile stat(u"/proc/%1/stat"_s.arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray fields = stat.readAll();
-        const qsizetype end = fields.lastIndexOf(')');
-        return end > 0 && fields.size() > end + 2 && fields.at(end + 2) != 'Z';
-    }
+// A daemon is not our child, so once dead it may linger as a zombie until its new
+// parent reaps it: count that as gone.
+bool processExists(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const qsizetype end = fields.lastIndexOf(')');
+    return end > 0 && fields.size() > end + 2 && fields.at(end + 2) != 'Z';
+}
 } // namespace
 
 PrivatePulse::PrivatePulse()
@@ -41,23 +41,29 @@ PrivatePulse::PrivatePulse()
         return;
     }
     const QString socket = m_dir.filePath(u"native"_s);
-    script.write(QStringLiteral(
-        "load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-        "load-module module-null-sink sink_name=%2 norewinds=1\n"
-        "load-module module-null-source source_name=%3\n"
-        "load-module module-stream-restore\n"
-        "set-default-sink %2\n"
-        "set-default-source %3\n")
-                     .arg(socket, sinkName(), sourceName())
-                     .toUtf8());
+    script.write(
+        QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                       "load-module module-null-sink sink_name=%2 norewinds=1\n"
+                       "load-module module-null-source source_name=%3\n"
+                       "load-module module-stream-restore\n"
+                       "set-default-sink %2\n"
+                       "set-default-source %3\n")
+            .arg(socket, sinkName(), sourceName())
+            .toUtf8());
     script.close();
     qputenv("PULSE_SERVER", serverAddress().toUtf8());
     start();
 }
 
-PrivatePulse::~PrivatePulse() { stop(SIGTERM); }
+PrivatePulse::~PrivatePulse()
+{
+    stop(SIGTERM);
+}
 
-QString PrivatePulse::serverAddress() const { return u"unix:"_s + m_dir.filePath(u"native"_s); }
+QString PrivatePulse::serverAddress() const
+{
+    return u"unix:"_s + m_dir.filePath(u"native"_s);
+}
 
 bool PrivatePulse::start()
 {
@@ -97,7 +103,10 @@ bool PrivatePulse::start()
     return false;
 }
 
-void PrivatePulse::kill() { stop(SIGKILL); }
+void PrivatePulse::kill()
+{
+    stop(SIGKILL);
+}
 
 void PrivatePulse::stop(int signal)
 {

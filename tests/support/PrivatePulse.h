@@ -8,7 +8,8 @@ namespace test {
 // A sound server of the test's own: a PulseAudio daemon on a private socket with one null
 // sink, its monitor, one null source and stream-restore. Started by the constructor,
 // stopped by its pid in the destructor; the process environment points libpulse at it.
-class PrivatePulse {
+class PrivatePulse
+{
 public:
     PrivatePulse();
     ~PrivatePulse();

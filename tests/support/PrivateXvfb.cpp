@@ -8,8 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace test {
 namespace {
-    QString socketOf(int number) { return u"/tmp/.X11-unix/X%1"_s.arg(number); }
-    QString lockOf(int number) { return u"/tmp/.X%1-lock"_s.arg(number); }
+QString socketOf(int number)
+{
+    return u"/tmp/.X11-unix/X%1"_s.arg(number);
+}
+QString lockOf(int number)
+{
+    return u"/tmp/.X%1-lock"_s.arg(number);
+}
 } // namespace
 
 PrivateXvfb::PrivateXvfb(const QString& screen)

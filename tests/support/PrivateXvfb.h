@@ -7,7 +7,8 @@ namespace test {
 
 // An X server of the test's own, on the first free display number. Started by the
 // constructor, stopped by its pid in the destructor.
-class PrivateXvfb {
+class PrivateXvfb
+{
 public:
     explicit PrivateXvfb(const QString& screen = QStringLiteral("1280x1024x24"));
     ~PrivateXvfb();
