@@ -1,0 +1,122 @@
+// The real program under a private X server and sound server, driven as a user drives it.
+#include "WaveFile.h"
+#include "X11Driver.h"
+#include "support/PrivatePulse.h"
+#include "support/PrivateXvfb.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Title = u"Ezgivar"_s;
+const QSize PlayerClientSize(618, 443);
+
+// The centre of a speed button whose top-left corner is `corner`.
+QPoint button(int left, int top)
+{
+    return { left + 15, top + 15 };
+}
+
+} // namespace
+
+class PlayerSessionTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_pulse.isRunning(), qPrintable(m_pulse.failure()));
+        QVERIFY(m_xvfb.isRunning());
+        QVERIFY(m_home.isValid());
+        QVERIFY(test::writeToneWave(m_home.filePath(u"ton.wav"_s), 20'000));
+    }
+
+    void startsAddsPlaysAndExits()
+    {
+        QProcess player;
+        start(player);
+        test::X11Driver x(m_xvfb.display());
+
+        // The start-up message is the only window until it is dismissed.
+        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(Title).size(), 1, 20'000);
+        const QString message = x.visibleWindows(Title).constFirst();
+        QVERIFY(x.geometry(message).size() != PlayerClientSize);
+        QTest::qWait(300);
+        QCOMPARE(x.visibleWindows(Title), QStringList { message });
+        x.key(message, u"Return"_s);
+
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(findPlayerWindow(x, window), 10'000);
+
+        // Add: the open dialog, a typed path, Enter.
+        x.click(window, button(320, 368));
+        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(u"Open"_s).size(), 1, 10'000);
+        const QString dialog = x.visibleWindows(u"Open"_s).constFirst();
+        x.type(dialog, m_home.filePath(u"ton.wav"_s));
+        x.key(dialog, u"Return"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(x.visibleWindows(u"Open"_s).isEmpty(), 10'000);
+
+        // The status tick enables the play button within half a second of the add.
+        QTest::qWait(800);
+        x.click(window, button(8, 104));
+        QTRY_VERIFY_WITH_TIMEOUT(playsIntoTheSink(), 10'000);
+
+        // The help window opens over a playing track and leaves the player running.
+        x.click(window, button(168, 104));
+        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(u"Yardım"_s).size(), 1, 30'000);
+        QCOMPARE(player.state(), QProcess::Running);
+
+        // Exit asks nothing, stops the sound and ends with code 0.
+        x.click(window, button(232, 104));
+        QVERIFY(player.waitForFinished(15'000));
+        QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player.exitCode(), 0);
+        QVERIFY(!playsIntoTheSink());
+    }
+
+private:
+    void start(QProcess& player)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, m_xvfb.display());
+        environment.insert(u"PULSE_SERVER"_s, m_pulse.serverAddress());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"HOME"_s, m_home.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, m_home.filePath(u"cache"_s));
+        player.setProcessEnvironment(environment);
+        // The help page lies below the directory the program starts in.
+        player.setWorkingDirectory(QStringLiteral(EZGIVAR_SOURCE_DIR));
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        player.start(QStringLiteral(EZGIVAR_BINARY), {});
+        QVERIFY(player.waitForStarted());
+    }
+
+    static bool findPlayerWindow(const test::X11Driver& x, QString& window)
+    {
+        for (const QString& candidate : x.visibleWindows(Title)) {
+            if (x.geometry(candidate).size() == PlayerClientSize) {
+                window = candidate;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool playsIntoTheSink() const
+    {
+        return m_pulse.pactl({ u"list"_s, u"sink-inputs"_s })
+            .contains(u"application.process.binary = \"ezgivar\""_s);
+    }
+
+    test::PrivatePulse m_pulse;
+    test::PrivateXvfb m_xvfb;
+    QTemporaryDir m_home;
+};
+
+QTEST_GUILESS_MAIN(PlayerSessionTest)
+#include "PlayerSessionTest.moc"

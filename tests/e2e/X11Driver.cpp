@@ -1,0 +1,67 @@
+#include "X11Driver.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace test {
+
+QString X11Driver::run(const QStringList& arguments) const
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, m_display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(u"xdotool"_s, arguments);
+    if (!xdotool.waitForFinished(10'000))
+        xdotool.kill();
+    return QString::fromUtf8(xdotool.readAllStandardOutput());
+}
+
+QStringList X11Driver::visibleWindows(const QString& title) const
+{
+    const QString found = run({ u"search"_s, u"--onlyvisible"_s, u"--name"_s,
+        u"^"_s + QRegularExpression::escape(title) + u"$"_s });
+    return found.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect X11Driver::geometry(const QString& window) const
+{
+    const QString shell = run({ u"getwindowgeometry"_s, u"--shell"_s, window });
+    QRect bounds;
+    for (const QString& line : shell.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString value = line.section(u'=', 1);
+        if (line.startsWith(u"X="_s))
+            bounds.moveLeft(value.toInt());
+        else if (line.startsWith(u"Y="_s))
+            bounds.moveTop(value.toInt());
+        else if (line.startsWith(u"WIDTH="_s))
+            bounds.setWidth(value.toInt());
+        else if (line.startsWith(u"HEIGHT="_s))
+            bounds.setHeight(value.toInt());
+    }
+    return bounds;
+}
+
+void X11Driver::click(const QString& window, QPoint point) const
+{
+    run({ u"mousemove"_s, u"--sync"_s, u"--window"_s, window, QString::number(point.x()),
+        QString::number(point.y()), u"click"_s, u"1"_s });
+}
+
+// Keys go where a user's would: without a window manager the keyboard follows the pointer,
+// so the pointer rests inside the window first.
+void X11Driver::key(const QString& window, const QString& keys) const
+{
+    run({ u"mousemove"_s, u"--sync"_s, u"--window"_s, window, u"4"_s, u"4"_s });
+    run({ u"key"_s, u"--delay"_s, u"20"_s, keys });
+}
+
+void X11Driver::type(const QString& window, const QString& text) const
+{
+    run({ u"mousemove"_s, u"--sync"_s, u"--window"_s, window, u"4"_s, u"4"_s });
+    run({ u"type"_s, u"--delay"_s, u"10"_s, text });
+}
+
+} // namespace test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace test {
+
+// Drives the windows of an X server as a user would, through xdotool: finds windows by
+// title, clicks at points inside them, types and presses keys.
+class X11Driver
+{
+public:
+    explicit X11Driver(QString display)
+        : m_display(std::move(display))
+    { }
+
+    // The visible windows whose title is exactly `title`.
+    QStringList visibleWindows(const QString& title) const;
+    QRect geometry(const QString& window) const;
+    void click(const QString& window, QPoint point) const;
+    void key(const QString& window, const QString& keys) const;
+    void type(const QString& window, const QString& text) const;
+
+private:
+    QString run(const QStringList& arguments) const;
+
+    QString m_display;
+};
+
+} // namespace test
