@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Browser.h"
+
+#include <memory>
+
+namespace platform {
+
+// Sets up what a browser engine loaded later in the run can no longer set up itself. main()
+// calls it before it constructs the QApplication: it asks Qt to share OpenGL contexts between
+// windows, and, only when the program runs as root, turns off the engine's sandbox, which
+// refuses to start as root. A QTWEBENGINE_DISABLE_SANDBOX the user set is left alone. It
+// loads nothing and starts nothing.
+void prepareBrowserEngine();
+
+// The help browser for main() to install. It costs nothing at start-up: its first
+// createView() loads the browser engine plugin, and the first view starts the engine. When
+// the plugin cannot be loaded (missing, or not a plugin of this build), a warning names what
+// was tried and every view is a simple stand-in that shows our own Turkish page saying that
+// the help browser could not be started, with the address it was asked for.
+//
+// The plugin is looked for, in this order, in:
+//   $EZGIVAR_PLUGIN_PATH, when set, and then nowhere else (tests point it elsewhere);
+//   <folder of the executable>/../lib/ezgivar/plugins (the installed layout);
+//   <build folder>/plugins/ezgivar (so a built binary runs from its build folder).
+std::unique_ptr<BrowserFactory> createBrowserFactory();
+
+} // namespace platform
