@@ -69,6 +69,9 @@ private Q_SLOTS:
         x.click(window, button(168, 104));
         QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(u"Yardım"_s).size(), 1, 30'000);
         QCOMPARE(player.state(), QProcess::Running);
+        // Without a window manager a click raises nothing: move the help window off the
+        // player's buttons, as a user would.
+        x.move(x.visibleWindows(u"Yardım"_s).constFirst(), QPoint(0, 620));
 
         // Exit asks nothing, stops the sound and ends with code 0.
         x.click(window, button(232, 104));
@@ -88,6 +91,7 @@ private:
         environment.insert(u"HOME"_s, m_home.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
         environment.insert(u"XDG_CACHE_HOME"_s, m_home.filePath(u"cache"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
         player.setProcessEnvironment(environment);
         // The help page lies below the directory the program starts in.
         player.setWorkingDirectory(QStringLiteral(EZGIVAR_SOURCE_DIR));
@@ -116,6 +120,7 @@ private:
     test::PrivatePulse m_pulse;
     test::PrivateXvfb m_xvfb;
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime; // made private to its owner, as a session's runtime folder is
 };
 
 QTEST_GUILESS_MAIN(PlayerSessionTest)

@@ -46,21 +46,26 @@ QRect X11Driver::geometry(const QString& window) const
 
 void X11Driver::click(const QString& window, QPoint point) const
 {
-    run({ u"mousemove"_s, u"--sync"_s, u"--window"_s, window, QString::number(point.x()),
+    run({ u"mousemove"_s, u"--window"_s, window, QString::number(point.x()),
         QString::number(point.y()), u"click"_s, u"1"_s });
+}
+
+void X11Driver::move(const QString& window, QPoint topLeft) const
+{
+    run({ u"windowmove"_s, window, QString::number(topLeft.x()), QString::number(topLeft.y()) });
 }
 
 // Keys go where a user's would: without a window manager the keyboard follows the pointer,
 // so the pointer rests inside the window first.
 void X11Driver::key(const QString& window, const QString& keys) const
 {
-    run({ u"mousemove"_s, u"--sync"_s, u"--window"_s, window, u"4"_s, u"4"_s });
+    run({ u"mousemove"_s, u"--window"_s, window, u"4"_s, u"4"_s });
     run({ u"key"_s, u"--delay"_s, u"20"_s, keys });
 }
 
 void X11Driver::type(const QString& window, const QString& text) const
 {
-    run({ u"mousemove"_s, u"--sync"_s, u"--window"_s, window, u"4"_s, u"4"_s });
+    run({ u"mousemove"_s, u"--window"_s, window, u"4"_s, u"4"_s });
     run({ u"type"_s, u"--delay"_s, u"10"_s, text });
 }
 

@@ -19,6 +19,7 @@ public:
     QStringList visibleWindows(const QString& title) const;
     QRect geometry(const QString& window) const;
     void click(const QString& window, QPoint point) const;
+    void move(const QString& window, QPoint topLeft) const;
     void key(const QString& window, const QString& keys) const;
     void type(const QString& window, const QString& text) const;
 
