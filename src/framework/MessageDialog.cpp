@@ -30,7 +30,12 @@ void ShowMessage(const QString& text)
     message->setObjectName(u"Message"_s);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    message->setMaximumWidth(available.width() / 2);
+    // A wrapping label picks a narrow width of its own; the text takes the width it needs,
+    // up to half the screen, and wraps only beyond that.
+    const int limit = available.width() / 2;
+    const QRect needed = message->fontMetrics().boundingRect(
+        QRect(0, 0, limit, available.height()), Qt::TextWordWrap | Qt::AlignLeft, text);
+    message->setFixedWidth(std::min(limit, needed.width() + 1));
     auto* ok = new QPushButton(u"OK"_s, &dialog);
     ok->setObjectName(u"OK"_s);
     ok->setDefault(true);
