@@ -1,0 +1,83 @@
+#pragma once
+
+#include "EndOfTrackLatch.h"
+#include "JobThread.h"
+#include "PipelineEvents.h"
+#include "platform/MediaControl.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gst/gst.h>
+
+#include <chrono>
+#include <memory>
+
+namespace platform::gst {
+
+// What a medium plays: a file, or, for MIDI, a checked standard MIDI file from memory.
+struct MediumSource
+{
+    QString path;
+    QByteArray midi; // not empty: play these bytes instead of the file's
+    QString soundfont; // the General MIDI sound font for `midi`
+};
+
+struct MediumBounds
+{
+    std::chrono::milliseconds open; // for the medium to stand ready, and again for its length scan
+    std::chrono::milliseconds change; // for a pause, a seek, a start, and the teardown
+};
+
+// One open medium on its own playbin. The pipeline's state changes run on the medium's job
+// thread, so no call waits beyond its bound even when the pipeline hangs; what the streaming
+// threads report is taken in at every call, the end of the stream included.
+//
+// play() on a medium that stands at its end does nothing and answers true: nothing is left
+// to play; the caller moves to the beginning first (seekToStart). pause() answers false
+// unless the medium plays or is paused already. After an error during playback the medium
+// stands stopped where the error struck and refuses everything but close().
+class PlaybinMedium final : public MediaDevice
+{
+public:
+    // Opens `source`: the device standing stopped at its beginning, or the error and no device.
+    static MediaControl::OpenResult open(const MediumSource& source, const MediumBounds& bounds);
+    ~PlaybinMedium() override;
+
+    qint64 lengthMs() override;
+    qint64 positionMs() override;
+    MediaMode mode() override;
+    bool seekToStart() override;
+    bool play() override;
+    bool pause() override;
+    bool resume() override;
+    bool hasVideo() override;
+    void setVideoWindow(quintptr window) override;
+    bool close() override;
+
+private:
+    enum class Motion { Stopped, Playing, Paused };
+
+    PlaybinMedium(GstElement* pipeline, std::shared_ptr<PipelineEvents> events,
+        std::unique_ptr<JobThread> thread, qint64 lengthMs, bool video, MediumBounds bounds);
+
+    // Takes in an error or the end of the stream that the pipeline reported since the last call.
+    void catchUp();
+    qint64 rawPositionMs();
+    // Moves the pipeline to `state` on the job thread; true when it got there within the bound,
+    // or, unless `wait`, when the change was accepted.
+    bool changeState(GstState state, bool wait);
+    bool usable() const { return m_pipeline != nullptr && !m_playbackFailed; }
+
+    GstElement* m_pipeline = nullptr;
+    std::shared_ptr<PipelineEvents> m_events;
+    std::unique_ptr<JobThread> m_thread;
+    EndOfTrackLatch m_latch;
+    bool m_hasVideo = false;
+    MediumBounds m_bounds;
+    Motion m_motion = Motion::Stopped;
+    qint64 m_lastRawMs = 0;
+    bool m_playbackFailed = false;
+};
+
+} // namespace platform::gst
