@@ -8,7 +8,7 @@ cmake ninja-build g++ pkg-config clang-format
 qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
 libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-gstreamer1.0-pulseaudio gstreamer1.0-tools
+gstreamer1.0-pulseaudio gstreamer1.0-x gstreamer1.0-tools
 libpulse-dev pulseaudio pulseaudio-utils
 timgm6mb-soundfont fonts-liberation2 locales
 xvfb xauth xdotool x11-utils
