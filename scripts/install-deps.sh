@@ -11,7 +11,7 @@ gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
 gstreamer1.0-pulseaudio gstreamer1.0-x gstreamer1.0-tools
 libpulse-dev pulseaudio pulseaudio-utils
 timgm6mb-soundfont fonts-liberation2 locales
-xvfb xauth xdotool x11-utils
+xvfb xauth xdotool x11-utils libxcb1-dev
 sox lame
 "
 

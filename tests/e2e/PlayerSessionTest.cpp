@@ -81,6 +81,21 @@ private Q_SLOTS:
         QVERIFY(!playsIntoTheSink());
     }
 
+    void closingTheMainWindowEndsTheProgram()
+    {
+        QProcess player;
+        start(player);
+        test::X11Driver x(m_xvfb.display());
+        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(Title).size(), 1, 20'000);
+        x.key(x.visibleWindows(Title).constFirst(), u"Return"_s);
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(findPlayerWindow(x, window), 10'000);
+        QVERIFY(x.close(window));
+        QVERIFY(player.waitForFinished(15'000));
+        QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player.exitCode(), 0);
+    }
+
 private:
     void start(QProcess& player)
     {

@@ -20,6 +20,8 @@ public:
     QRect geometry(const QString& window) const;
     void click(const QString& window, QPoint point) const;
     void move(const QString& window, QPoint topLeft) const;
+    // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
+    bool close(const QString& window) const;
     void key(const QString& window, const QString& keys) const;
     void type(const QString& window, const QString& text) const;
 
