@@ -108,6 +108,14 @@ void TForm1::SpeedButton4Click(QObject*)
     ListBox1->SetItemIndex(ItemCount);
 }
 
+void TForm1::ListBox1DropFiles(QObject*, const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        ListBox1->Add(path);
+        ListBox1->SetItemIndex(ItemCount);
+    }
+}
+
 void TForm1::SpeedButton6Click(QObject*)
 {
     ListBox1->DeleteSelected();

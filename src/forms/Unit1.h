@@ -4,6 +4,7 @@
 #include "platform/RegionalSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
 class TVolumeControl;
@@ -69,6 +70,8 @@ public:
     void SpeedButton4Click(QObject* sender); // add
     void SpeedButton6Click(QObject* sender); // remove
     void SpeedButton7Click(QObject* sender); // clear
+    // Files dropped onto the play list, each appended as the add command appends a pick.
+    void ListBox1DropFiles(QObject* sender, const QStringList& paths);
 
     // Other windows and the way out.
     void SpeedButton10Click(QObject* sender); // help window

@@ -91,7 +91,8 @@ FormLayout buildLayout()
         TrackBar { field(&TForm1::TrackBar4), u"TrackBar4"_s, {}, QRect(8, 40, 297, 25), false, 10,
             0, 0, 1, 2, u"Çalma konumu"_s },
         ListBox { field(&TForm1::ListBox1), u"ListBox1"_s, QRect(320, 32, 289, 329), 13,
-            handler(&TForm1::ListBox1DblClick) },
+            handler(&TForm1::ListBox1DblClick), handler(&TForm1::ListBox1DropFiles),
+            u"Müzik Listesi"_s },
         Component { u"VolumeControl1"_s,
             [](framework::TForm& owner) -> framework::TComponent* {
                 auto* volumes = new TVolumeControl(&owner);

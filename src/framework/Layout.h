@@ -43,6 +43,11 @@ template<class Form> Handler handler(void (Form::*method)(QObject*))
 {
     return static_cast<Handler>(method);
 }
+using FilesHandler = void (TForm::*)(QObject* sender, const QStringList& paths);
+template<class Form> FilesHandler handler(void (Form::*method)(QObject*, const QStringList&))
+{
+    return static_cast<FilesHandler>(method);
+}
 template<class T, class Form> T* TForm::*field(T* Form::*member)
 {
     return static_cast<T * TForm::*>(member);
@@ -141,6 +146,8 @@ struct ListBox
     QRect bounds;
     int itemHeight = 13;
     Handler onDblClick = nullptr;
+    FilesHandler onDropFiles = nullptr; // files dropped onto the list
+    QString accessibleName = {}; // what the list holds, for screen readers
 };
 struct Memo
 {

@@ -30,6 +30,14 @@ TNotifyEvent bind(TForm& form, layout::Handler handler)
     return [&form, handler](QObject* sender) { (form.*handler)(sender); };
 }
 
+TDropFilesEvent bind(TForm& form, layout::FilesHandler handler)
+{
+    if (!handler)
+        return {};
+    return [&form, handler](
+               QObject* sender, const QStringList& paths) { (form.*handler)(sender, paths); };
+}
+
 QFont fontOf(const layout::Font& font)
 {
     QFont result;
@@ -147,6 +155,8 @@ public:
         list->setGeometry(item.bounds);
         list->SetItemHeight(item.itemHeight);
         list->SetOnDblClick(bind(m_form, item.onDblClick));
+        list->SetOnDropFiles(bind(m_form, item.onDropFiles));
+        list->setAccessibleName(item.accessibleName);
         return list;
     }
 

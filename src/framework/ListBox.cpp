@@ -2,7 +2,11 @@
 
 #include "Exceptions.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QStyledItemDelegate>
+#include <QUrl>
 
 namespace framework {
 namespace {
@@ -22,6 +26,37 @@ public:
 private:
     int m_height;
 };
+
+// The local files among what is dragged, in its order: no folders, nothing remote.
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (!QFileInfo(path).isDir())
+            files.append(path);
+    }
+    return files;
+}
+
+// The list only reads the files: a copy, or a link when that is all the source offers,
+// never a move, which would let a file manager delete what was dropped.
+bool takeAsCopy(QDropEvent& event)
+{
+    for (const Qt::DropAction action : { Qt::CopyAction, Qt::LinkAction }) {
+        if (event.possibleActions() & action) {
+            event.setDropAction(action);
+            event.accept();
+            return true;
+        }
+    }
+    event.ignore();
+    return false;
+}
 } // namespace
 
 TListBox::TListBox(QWidget* parent)
@@ -107,6 +142,42 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QListWidget::mouseDoubleClickEvent(event);
     dispatch(m_onDblClick, this);
+}
+
+void TListBox::SetOnDropFiles(TDropFilesEvent handler)
+{
+    m_onDropFiles = std::move(handler);
+    setAcceptDrops(bool(m_onDropFiles));
+}
+
+void TListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void TListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_onDropFiles || localFiles(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        takeAsCopy(*event);
+}
+
+void TListBox::dropEvent(QDropEvent* event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (!m_onDropFiles || files.isEmpty() || !takeAsCopy(*event)) {
+        event->ignore();
+        return;
+    }
+    // The handler runs once the drop is over, so that an error box it shows does not keep
+    // the source of the drag waiting for the drop's answer.
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+            dispatch([this, &files](QObject* sender) { m_onDropFiles(sender, files); }, this);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace framework

@@ -8,6 +8,10 @@
 
 namespace framework {
 
+// A handler for files dropped onto a control: it gets the control and the files' full local
+// paths in the order they were dropped.
+using TDropFilesEvent = std::function<void(QObject* sender, const QStringList& paths)>;
+
 // A list of texts with at most one selected item. Typing selects the first item whose text
 // starts with what was typed, ignoring case; a pause of half a second starts a new search.
 class TListBox : public QListWidget
@@ -33,16 +37,24 @@ public:
 
     void SetItemHeight(int pixels);
     void SetOnDblClick(TNotifyEvent handler) { m_onDblClick = std::move(handler); }
+    // With a handler the list takes drops of local files, as a copy, and runs the handler
+    // from the event loop once the drop is over. Folders and other addresses in a drop are
+    // left out; a drop with no file left is refused.
+    void SetOnDropFiles(TDropFilesEvent handler);
 
     void keyboardSearch(const QString& search) override;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QStringList texts() const;
 
     TNotifyEvent m_onDblClick;
+    TDropFilesEvent m_onDropFiles;
     TypeAheadBuffer m_typed;
     QElapsedTimer m_clock;
 };
