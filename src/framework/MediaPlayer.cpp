@@ -67,6 +67,11 @@ void TMediaPlayer::Pause()
     }
 }
 
+platform::MediaMode TMediaPlayer::Mode()
+{
+    return m_device ? m_device->mode() : platform::MediaMode::NotReady;
+}
+
 qint64 TMediaPlayer::Length()
 {
     return openDevice().lengthMs();

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "Component.h"
+#include "platform/MediaControl.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-
-namespace platform {
-class MediaDevice;
-}
 
 namespace framework {
 
@@ -45,6 +42,8 @@ public:
     qint64 Position();
 
     bool IsOpen() const { return m_device != nullptr; }
+    // What the open medium is doing; NotReady without one. Only reads.
+    platform::MediaMode Mode();
 
 private:
     platform::MediaDevice& openDevice();
