@@ -1,5 +1,6 @@
 // The program's entry: the real platform services, the application's title, its three
 // windows in their fixed order, the event loop and the teardown.
+#include "desktop/MprisService.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -12,6 +13,7 @@
 #include "platform/webengine/BrowserLoader.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,9 @@ int main(int argc, char* argv[])
         Application.CreateForm(Form1);
         Application.CreateForm(AboutBox);
         Application.CreateForm(Form3);
+        // Media keys and the desktop's player widgets reach the player over the session
+        // bus when there is one; without it they simply do not.
+        desktop::MprisService::start(*Form1, QDBusConnection::sessionBus());
         exitCode = Application.Run();
         // The help window goes first and the player window last; its media player stops
         // playback as it goes.
