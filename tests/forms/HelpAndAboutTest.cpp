@@ -5,6 +5,10 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "framework/Image.h"
+#include "framework/ListBox.h"
+#include "framework/SpeedButton.h"
+#include "framework/StatusBar.h"
+#include "framework/Timer.h"
 #include "framework/WebBrowser.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +61,17 @@ private Q_SLOTS:
         QCOMPARE(Form3->WebBrowser1->geometry(), Form3->rect());
     }
 
+    void aLaterChangeOfDirectoryChangesNothing()
+    {
+        QTemporaryDir elsewhere;
+        const QString started = QDir::currentPath();
+        test::PlayerFixture player;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        player.click(&TForm1::SpeedButton10Click);
+        QVERIFY(QDir::setCurrent(started));
+        QCOMPARE(player.browser.navigations, QStringList { HelpAddress(started).toString() });
+    }
+
     void theHelpWindowIsOneWindowThatHidesWhenClosed()
     {
         test::PlayerFixture player;
@@ -77,17 +93,10 @@ private Q_SLOTS:
         QCOMPARE(AboutBox->windowTitle(), u"Hakkımızda"_s);
         QCOMPARE(AboutBox->size(), QSize(298, 213));
         const QStringList lines = AboutBox->Memo1->toPlainText().split(u'\n');
-        QCOMPARE(lines.size(), 11);
-        QVERIFY(lines[0].startsWith(u"Bu Program "_s) && lines[0].endsWith(u' '));
-        QCOMPARE(lines[1], u"tarafından yapılmıştır."_s);
-        QCOMPARE(lines[2], u"Dorvane"_s);
-        QCOMPARE(lines[3], u"Sürüm : 1.0.0.1"_s);
-        QCOMPARE(lines[4], u"Product Versiyon : 2.0.0.0"_s);
-        QCOMPARE(lines[5], u"Web   \t: "_s);
-        QVERIFY(lines[7].startsWith(u"mail     \t: "_s));
-        QVERIFY(lines[8].startsWith(u"icq\t: "_s));
-        QVERIFY(lines[9].startsWith(u"msn\t: "_s) && lines[9].endsWith(u' '));
-        QCOMPARE(lines[10], u" "_s);
+        const QStringList expected { u"Bu Program Ezgivar ekibi "_s, u"tarafından yapılmıştır."_s,
+            u"Dorvane"_s, u"Sürüm : 1.0.0.1"_s, u"Product Versiyon : 2.0.0.0"_s, u"Web   \t: "_s,
+            u""_s, u"mail     \t: "_s, u"icq\t: "_s, u"msn\t:  "_s, u" "_s };
+        QCOMPARE(lines, expected);
         QVERIFY(!AboutBox->Memo1->isEnabled());
         QVERIFY(AboutBox->Memo1->isReadOnly());
         QCOMPARE(AboutBox->ProgramIcon->size(), QSize(65, 57));
@@ -128,6 +137,41 @@ private Q_SLOTS:
         QVERIFY(wasModal);
         QCOMPARE(focused, AboutBox->OKButton);
         QVERIFY(!AboutBox->isVisible());
+    }
+
+    void whileTheBoxIsOpenThePlayerTakesNoClicksAndTheTicksGoOn()
+    {
+        test::PlayerFixture player;
+        player.addItems({ u"/a/bir.mp3"_s });
+        Form1->ListBox1->SetItemIndex(0);
+        player.statusTick();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        bool playerBlocked = false;
+        QString statusWhileOpen;
+        player.modals.answer = [&](QWidget* box) {
+            if (box != AboutBox)
+                return false;
+            // A click on the player's clear button, through the window system as a user's
+            // click comes, reaches nothing while the box is up.
+            player.modals.seen.clear();
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                Form1->SpeedButton7->geometry().center());
+            QTest::qWait(50);
+            playerBlocked
+                = QApplication::activeModalWidget() == AboutBox && player.modals.seen.isEmpty();
+            player.clock.time = QDateTime(QDate(2025, 3, 3), QTime(13, 5, 9));
+            Form1->Timer1->SetInterval(500);
+            const bool ticked = QTest::qWaitFor(
+                [] { return Form1->StatusBar1->SimpleText().startsWith(u"3 MART"_s); }, 3000);
+            Form1->Timer1->SetInterval(0);
+            statusWhileOpen = ticked ? Form1->StatusBar1->SimpleText() : QString();
+            AboutBox->close();
+            return true;
+        };
+        player.click(&TForm1::SpeedButton9Click);
+        QVERIFY(playerBlocked);
+        QCOMPARE(statusWhileOpen, u"3 MART 2025 Pazartesi 13:05:09"_s);
     }
 
     void aboutBoxReturnsOkOrCancelAndKeepsAMovedPlace()
