@@ -36,15 +36,30 @@ class StatusLineTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void namesMonthsAndDaysInTurkish()
+    // One line for every month and every weekday, each name spelt as written: the dotted
+    // capital in "NİSAN", "HAZİRAN", "EKİM", the plain one in "MAYIS", "KASIM", "ARALIK".
+    void namesEveryMonthAndWeekday_data()
     {
-        QCOMPARE(MonthNames.size(), 12u);
-        QCOMPARE(MonthNames[3], QStringLiteral("NİSAN"));
-        QCOMPARE(MonthNames[4], QStringLiteral("MAYIS"));
-        QCOMPARE(MonthNames[9], QStringLiteral("EKİM"));
-        QCOMPARE(MonthNames[11], QStringLiteral("ARALIK"));
-        QCOMPARE(DayNames[1], QStringLiteral("Salı"));
-        QCOMPARE(DayNames[6], QStringLiteral("Pazar"));
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("line");
+        const QStringList expected { u"1 OCAK 2024 Pazartesi"_s, u"6 ŞUBAT 2024 Salı"_s,
+            u"6 MART 2024 Çarşamba"_s, u"4 NİSAN 2024 Perşembe"_s, u"3 MAYIS 2024 Cuma"_s,
+            u"1 HAZİRAN 2024 Cumartesi"_s, u"7 TEMMUZ 2024 Pazar"_s, u"5 AĞUSTOS 2024 Pazartesi"_s,
+            u"10 EYLÜL 2024 Salı"_s, u"9 EKİM 2024 Çarşamba"_s, u"14 KASIM 2024 Perşembe"_s,
+            u"27 ARALIK 2024 Cuma"_s };
+        const QList<QDate> dates { QDate(2024, 1, 1), QDate(2024, 2, 6), QDate(2024, 3, 6),
+            QDate(2024, 4, 4), QDate(2024, 5, 3), QDate(2024, 6, 1), QDate(2024, 7, 7),
+            QDate(2024, 8, 5), QDate(2024, 9, 10), QDate(2024, 10, 9), QDate(2024, 11, 14),
+            QDate(2024, 12, 27) };
+        for (qsizetype month = 0; month < dates.size(); ++month)
+            QTest::newRow(qPrintable(expected[month])) << dates[month] << expected[month];
+    }
+    void namesEveryMonthAndWeekday()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, line);
+        QCOMPARE(FormatStatusLine(QDateTime(date, QTime(10, 0, 0)), twentyFourHour()),
+            line + u" 10:00:00"_s);
     }
 
     void joinsDateAndTime_data()
@@ -125,6 +140,25 @@ private Q_SLOTS:
         QFETCH(LongTimeFormat, expected);
         QCOMPARE(platform::reduceTimeFormat(qtFormat, QStringLiteral("ÖÖ"), QStringLiteral("ÖS")),
             expected);
+    }
+
+    // The locales' own long formats, as Qt knows them whatever the machine has generated.
+    void readsRealLocales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("afternoon");
+        QTest::newRow("tr_TR") << u"tr_TR"_s << u"13:05:09"_s;
+        QTest::newRow("en_US") << u"en_US"_s << u"1:05:09 PM"_s;
+        QTest::newRow("de_DE") << u"de_DE"_s << u"13:05:09"_s;
+    }
+    void readsRealLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, afternoon);
+        const QLocale real(locale);
+        const LongTimeFormat format = platform::reduceTimeFormat(
+            real.timeFormat(QLocale::LongFormat), real.amText(), real.pmText());
+        QCOMPARE(FormatTimeOfDay(QTime(13, 5, 9), format), afternoon);
     }
 };
 
