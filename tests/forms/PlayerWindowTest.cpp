@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +128,52 @@ private Q_SLOTS:
         Form1->Label3->SetCaption(u"100:00"_s);
         QVERIFY(Form1->Label3->width() > narrow);
         QCOMPARE(Form1->Label3->pos(), QPoint(24, 3));
+    }
+
+    // The title draws "&&" as one "&", and a single "&" as an underline under the next letter.
+    void titleDrawsAmpersandsAsAccessKeyMarkers()
+    {
+        test::PlayerFixture player;
+        const auto drawn = [](const QString& caption) {
+            framework::TLabel label(nullptr);
+            label.setFont(Form1->Label2->font());
+            label.SetAutoSize(false);
+            label.setGeometry(Form1->Label2->geometry());
+            label.SetCaption(caption);
+            return label.grab().toImage();
+        };
+        const auto plain = [&](const QString& text) {
+            QImage image(drawn(u"x"_s).size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Form1->palette().color(QPalette::Window));
+            QPainter painter(&image);
+            painter.setFont(Form1->Label2->font());
+            painter.setPen(Form1->palette().color(QPalette::WindowText));
+            painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+            return image;
+        };
+        QCOMPARE(
+            drawn(u"a&&b"_s).convertToFormat(QImage::Format_ARGB32_Premultiplied), plain(u"a&b"_s));
+
+        // "a&b" is "ab" above the baseline; below it, "b" alone gains its underline.
+        const QImage marked = drawn(u"a&b"_s).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage unmarked = plain(u"ab"_s);
+        const QFontMetrics metrics(Form1->Label2->font());
+        const int baseline = metrics.ascent();
+        const int bStart = metrics.horizontalAdvance(u"a"_s);
+        bool underAOnly = false;
+        bool underB = false;
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x) {
+                if (marked.pixel(x, y) == unmarked.pixel(x, y))
+                    continue;
+                if (y <= baseline || x < bStart - 1)
+                    underAOnly = true;
+                else
+                    underB = true;
+            }
+        }
+        QVERIFY(underB);
+        QVERIFY(!underAOnly);
     }
 
     void buttonsShowTheirHints_data()
