@@ -366,13 +366,18 @@ private Q_SLOTS:
         application.CreateForm(dialog);
         QPointer<DataForm> alive(dialog);
 
-        // Twice: the second time starts from no result.
+        // Twice: a window that was shown modally once can be shown so again.
         for (int run = 0; run < 2; ++run) {
             bool wasModal = false;
             QTimer::singleShot(0, [&] {
                 wasModal = dialog->isVisible() && dialog->isModal();
                 answer(*dialog);
             });
+            // A bound in case the answer does not end the modal loop.
+            QTimer bound;
+            bound.setSingleShot(true);
+            connect(&bound, &QTimer::timeout, dialog, [&] { dialog->SetModalResult(-1); });
+            bound.start(5000);
             QCOMPARE(dialog->ShowModal(), result);
             QVERIFY(wasModal);
             QVERIFY(alive);

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(list.selectedItems().size(), after < 0 ? 0 : 1);
     }
 
-    void selectingScrollsTheItemIntoView()
+    void selectingANewItemScrollsItIntoView()
     {
         QStringList many;
         for (int i = 0; i < 200; ++i)
@@ -92,8 +92,12 @@ private Q_SLOTS:
         framework::TListBox& list = fixture.list;
 
         list.SetItemIndex(150);
-
         QVERIFY(list.viewport()->rect().contains(list.visualItemRect(list.item(150))));
+
+        // Asking for the item that is already selected does nothing, scrolling included.
+        list.scrollToTop();
+        list.SetItemIndex(150);
+        QVERIFY(!list.viewport()->rect().intersects(list.visualItemRect(list.item(150))));
     }
 
     void rowsHaveTheItemHeight()
