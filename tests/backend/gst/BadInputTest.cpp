@@ -117,7 +117,6 @@ private Q_SLOTS:
         m_files.writeBytes(u"next.mid"_s, tuneOfQuarterNotes(1));
         const QString wave = m_files.writeWave(u"short.wav"_s, shortWaveMs);
         m_files.encodeMp3(u"short.mp3"_s, wave, { u"-b"_s, u"128"_s });
-        m_files.encodeMp3(u"headerless.mp3"_s, wave, { u"-t"_s, u"-V"_s, u"4"_s });
         const QString second = m_files.writeWave(u"second.wav"_s, 1000);
         m_files.encodeMp3(u"second.mp3"_s, second, { u"-b"_s, u"128"_s });
         m_files.encodeMp3(u"second-headerless.mp3"_s, second, { u"-t"_s, u"-b"_s, u"128"_s });
