@@ -28,4 +28,12 @@ void EndOfTrackLatch::reachEnd(qint64 finalRawMs)
     m_atEnd = true;
 }
 
+void EndOfTrackLatch::breakOff(qint64 lastRawMs)
+{
+    if (m_atEnd)
+        return;
+    m_announcedMs = positionMs(lastRawMs);
+    m_atEnd = true;
+}
+
 } // namespace platform::gst

@@ -9,7 +9,7 @@ namespace platform::gst {
 // header-less one runs past its estimate), yet the player finds the end of a track by
 // position == length. So before the end of the stream the position stays below the
 // length, and at the end both become the larger of the length and the last position,
-// exactly. The length never shrinks.
+// exactly. The length never shrinks, but for a stream that broke off: it ends where it stood.
 class EndOfTrackLatch
 {
 public:
@@ -27,6 +27,9 @@ public:
 
     // The stream ended with the pipeline standing at `finalRawMs`.
     void reachEnd(qint64 finalRawMs);
+    // The stream broke off with the pipeline last seen at `lastRawMs`: the medium ends there,
+    // its length becoming the position that the player last saw. Nothing changes at the end.
+    void breakOff(qint64 lastRawMs);
     // Back to the beginning: the length found at the end stays.
     void rewind() { m_atEnd = false; }
 

@@ -84,6 +84,13 @@ void PipelineEvents::forgetEndOfStream()
     m_endOfStream = false;
 }
 
+void PipelineEvents::forgetAll()
+{
+    const std::lock_guard lock(m_mutex);
+    m_firstError.reset();
+    m_endOfStream = false;
+}
+
 void PipelineEvents::setVideoWindow(quintptr window)
 {
     const std::lock_guard lock(m_mutex);

@@ -39,6 +39,9 @@ public:
     bool endOfStream() const;
     // Forgets an end of stream, after the pipeline has been moved away from its end.
     void forgetEndOfStream();
+    // Forgets the error and the end of stream, after the pipeline has been brought down to
+    // start afresh.
+    void forgetAll();
 
     // The X11 window that a video sink asking for one gets.
     void setVideoWindow(quintptr window);

@@ -55,6 +55,15 @@ GstElement* makePlaybin(const MediumSource& source)
     return playbin;
 }
 
+// The length the pipeline tells; negative when it cannot tell one yet.
+qint64 durationMs(GstElement* pipeline)
+{
+    gint64 durationNs = -1;
+    if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &durationNs) && durationNs >= 0)
+        return durationNs / GST_MSECOND;
+    return -1;
+}
+
 // The pipeline's last job: it goes down and is released, in the background if it hangs.
 void tearDown(GstElement* pipeline, JobThread& thread, std::chrono::milliseconds bound)
 {
@@ -101,11 +110,8 @@ MediaControl::OpenResult PlaybinMedium::open(const MediumSource& source, const M
         return { nullptr, text };
     }
 
-    qint64 lengthMs = -1;
-    gint64 durationNs = -1;
-    if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &durationNs) && durationNs >= 0)
-        lengthMs = durationNs / GST_MSECOND;
-    else if (source.midi.isEmpty())
+    qint64 lengthMs = durationMs(pipeline);
+    if (lengthMs < 0 && source.midi.isEmpty())
         lengthMs = scanLengthMs(source.path, bounds.open).value_or(-1);
     gint videoStreams = 0;
     g_object_get(pipeline, "n-video", &videoStreams, nullptr);
@@ -123,6 +129,7 @@ PlaybinMedium::PlaybinMedium(GstElement* pipeline, std::shared_ptr<PipelineEvent
     , m_latch(lengthMs)
     , m_hasVideo(video)
     , m_bounds(bounds)
+    , m_lengthAtOpenMs(lengthMs)
 { }
 
 PlaybinMedium::~PlaybinMedium()
@@ -132,10 +139,13 @@ PlaybinMedium::~PlaybinMedium()
 
 void PlaybinMedium::catchUp()
 {
-    if (m_pipeline == nullptr || m_playbackFailed)
+    if (m_pipeline == nullptr || m_brokenOff)
         return;
     if (m_events->firstError()) {
-        m_playbackFailed = true;
+        // The position read before the error is where the medium stood; the pipeline's
+        // clock may run on without it.
+        m_latch.breakOff(m_lastRawMs);
+        m_brokenOff = true;
         m_motion = Motion::Stopped;
     } else if (!m_latch.atEnd() && m_events->endOfStream()) {
         m_latch.reachEnd(rawPositionMs());
@@ -179,7 +189,7 @@ qint64 PlaybinMedium::positionMs()
         return 0;
     if (m_latch.atEnd())
         return m_latch.lengthMs();
-    return m_latch.positionMs(m_playbackFailed ? m_lastRawMs : rawPositionMs());
+    return m_latch.positionMs(rawPositionMs());
 }
 
 MediaMode PlaybinMedium::mode()
@@ -203,6 +213,8 @@ bool PlaybinMedium::seekToStart()
     catchUp();
     if (!usable())
         return false;
+    if (m_brokenOff)
+        return restart();
     // Written by the job; read only once the job is known to be done.
     auto atStart = std::make_shared<bool>(false);
     const bool done = m_thread->run(
@@ -226,6 +238,35 @@ bool PlaybinMedium::seekToStart()
     if (!done || !*atStart)
         return false;
     m_latch.rewind();
+    m_motion = Motion::Stopped;
+    m_lastRawMs = 0;
+    return true;
+}
+
+bool PlaybinMedium::restart()
+{
+    // Written by the job; read only once the job is known to be done.
+    auto ready = std::make_shared<bool>(false);
+    const bool done = m_thread->run(
+        [pipeline = m_pipeline, events = m_events, ready, bound = m_bounds.open] {
+            // Only a pipeline brought down lets go of what failed: its sink connects anew to
+            // a sound server that came back, its source opens the file anew.
+            if (gst_element_set_state(pipeline, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE)
+                return;
+            events->forgetAll();
+            GstStateChangeReturn result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+            if (result == GST_STATE_CHANGE_ASYNC)
+                result = gst_element_get_state(pipeline, nullptr, nullptr, nanoseconds(bound));
+            *ready = (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL)
+                && !events->firstError();
+        },
+        m_bounds.open + jobMargin);
+    if (!done || !*ready)
+        return false;
+    // The file may have changed under the medium; what it tells now counts.
+    const qint64 length = durationMs(m_pipeline);
+    m_latch = EndOfTrackLatch(length >= 0 ? length : m_lengthAtOpenMs);
+    m_brokenOff = false;
     m_motion = Motion::Stopped;
     m_lastRawMs = 0;
     return true;

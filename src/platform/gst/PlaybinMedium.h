@@ -35,8 +35,13 @@ struct MediumBounds
 //
 // play() on a medium that stands at its end does nothing and answers true: nothing is left
 // to play; the caller moves to the beginning first (seekToStart). pause() answers false
-// unless the medium plays or is paused already. After an error during playback the medium
-// stands stopped where the error struck and refuses everything but close().
+// unless the medium plays or is paused already.
+//
+// An error while the medium is open (the sound server gone, a read that fails) ends it as
+// if it had reached its end where it stood: stopped, its length becoming the position last
+// read, so that the player moves on. seekToStart() then brings the pipeline down and up
+// again from the beginning, which plays anew once the fault is gone and is refused while it
+// lasts.
 class PlaybinMedium final : public MediaDevice
 {
 public:
@@ -67,7 +72,10 @@ private:
     // Moves the pipeline to `state` on the job thread; true when it got there within the bound,
     // or, unless `wait`, when the change was accepted.
     bool changeState(GstState state, bool wait);
-    bool usable() const { return m_pipeline != nullptr && !m_playbackFailed; }
+    // After the stream broke off: the pipeline brought down and up again to stand ready at its
+    // beginning. False when it does not stand ready within the bound.
+    bool restart();
+    bool usable() const { return m_pipeline != nullptr; }
 
     GstElement* m_pipeline = nullptr;
     std::shared_ptr<PipelineEvents> m_events;
@@ -77,7 +85,8 @@ private:
     MediumBounds m_bounds;
     Motion m_motion = Motion::Stopped;
     qint64 m_lastRawMs = 0;
-    bool m_playbackFailed = false;
+    qint64 m_lengthAtOpenMs = -1;
+    bool m_brokenOff = false;
 };
 
 } // namespace platform::gst

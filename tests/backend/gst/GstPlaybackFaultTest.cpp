@@ -1,0 +1,195 @@
+// Faults that strike a medium while it plays: the file cut short or deleted under it, the
+// sound server killed. Each must end the medium exactly where it stood, within a bound, and
+// leave it able to play again once the fault is gone.
+#include "MediaFiles.h"
+#include "platform/gst/GstMediaControl.h"
+#include "support/PrivatePulse.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::MediaDevice;
+using platform::MediaMode;
+
+namespace test {
+namespace {
+constexpr int toneMs = 3000;
+constexpr qint64 waveBytesPerSecond = 44100 * 2 * 2;
+constexpr qint64 waveHeaderBytes = 44;
+
+// How long a broken-off medium may take to stand at its end, well above the sound
+// server's buffer and the bounded state changes.
+constexpr int endBoundMs = 5000;
+
+struct Ending
+{
+    bool exact = false; // stopped with the position equal to the length
+    qint64 lastPositionMs = 0; // the last position read below the length
+};
+
+// Reads the medium as the status tick does, from a position `fromMs` read already, until it
+// stands stopped at its end; every position on the way stays below the length and never
+// goes back. Not exact when it did not end within `boundMs`.
+Ending playToTheEnd(MediaDevice& device, qint64 fromMs, int boundMs)
+{
+    Ending ending { false, fromMs };
+    const QDeadlineTimer deadline(boundMs);
+    while (!deadline.hasExpired()) {
+        const qint64 length = device.lengthMs();
+        const qint64 position = device.positionMs();
+        if (position == length) {
+            ending.exact = device.mode() == MediaMode::Stopped;
+            return ending;
+        }
+        if (position > length || position < ending.lastPositionMs) {
+            qWarning("position %lld of %lld after %lld", position, length, ending.lastPositionMs);
+            return ending;
+        }
+        ending.lastPositionMs = position;
+        QTest::qWait(20);
+    }
+    qWarning("still at %lld of %lld", device.positionMs(), device.lengthMs());
+    return ending;
+}
+} // namespace
+
+class GstPlaybackFaultTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qunsetenv("DISPLAY");
+        m_pulse = std::make_unique<PrivatePulse>();
+        QVERIFY2(m_pulse->isRunning(), qPrintable(m_pulse->failure()));
+        m_media = platform::createGstMediaControl();
+        m_files.writeWave(u"tone.wav"_s, toneMs);
+        m_files.encodeMp3(u"tone.mp3"_s, m_files.path(u"tone.wav"_s), { u"-b"_s, u"128"_s });
+        m_files.writeVideo(u"tone.avi"_s, toneMs);
+        QVERIFY2(m_files.failure().isEmpty(), qPrintable(m_files.failure()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_media.reset();
+        m_pulse.reset();
+    }
+
+    void fileCutShortWhilePlayingEndsWhereItStood_data()
+    {
+        QTest::addColumn<QString>("file");
+        // How many of its bytes are left.
+        QTest::addColumn<qint64>("kept");
+        const qint64 wave = QFile(m_files.path(u"tone.wav"_s)).size();
+        const qint64 mp3 = QFile(m_files.path(u"tone.mp3"_s)).size();
+        const qint64 avi = QFile(m_files.path(u"tone.avi"_s)).size();
+        QTest::newRow("wave cut to its header") << u"tone.wav"_s << waveHeaderBytes;
+        QTest::newRow("wave cut half-way, mid-sample") << u"tone.wav"_s << wave / 2 + 1;
+        QTest::newRow("MP3 cut to its first half") << u"tone.mp3"_s << mp3 / 2;
+        QTest::newRow("AVI cut to its first half") << u"tone.avi"_s << avi / 2;
+    }
+    void fileCutShortWhilePlayingEndsWhereItStood()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, kept);
+
+        const QString path = copyOf(file);
+        auto [device, error] = m_media->open(path);
+        QVERIFY2(device, qPrintable(error));
+        const qint64 fullLength = device->lengthMs();
+        QVERIFY(device->play());
+        QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
+
+        QFile cut(path);
+        QVERIFY(cut.resize(kept));
+        const qint64 standing = device->positionMs();
+
+        // It ends where the stream broke off, or, when the pipeline saw the cut as the end
+        // of the stream, at the length it announced.
+        const Ending ending = playToTheEnd(*device, standing, endBoundMs);
+        QVERIFY(ending.exact);
+        const qint64 endedAt = device->lengthMs();
+        qInfo("%s: ended at %lld ms of %lld, last read at %lld, at %lld when cut", qPrintable(file),
+            endedAt, fullLength, ending.lastPositionMs, standing);
+        QVERIFY(endedAt == ending.lastPositionMs || endedAt == fullLength);
+        QTest::qWait(200);
+        QCOMPARE(device->positionMs(), device->lengthMs());
+        QCOMPARE(device->mode(), MediaMode::Stopped);
+
+        // What is left plays again from its beginning, or the medium refuses quietly.
+        if (device->seekToStart()) {
+            QCOMPARE(device->positionMs(), 0);
+            QVERIFY(device->play());
+            QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
+        } else {
+            QVERIFY(device->play());
+            QCOMPARE(device->positionMs(), device->lengthMs());
+        }
+        QVERIFY(device->close());
+    }
+
+    void fileDeletedWhilePlayingPlaysToItsEnd()
+    {
+        const QString path = copyOf(u"tone.wav"_s);
+        auto [device, error] = m_media->open(path);
+        QVERIFY2(device, qPrintable(error));
+        QVERIFY(device->play());
+        QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
+        // The open file lives on until it is closed.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
+        QCOMPARE(device->lengthMs(), toneMs);
+    }
+
+    // Last: it kills the sound server.
+    void soundServerKilledWhilePlayingEndsThereAndPlaysOnceItIsBack()
+    {
+        auto [device, error] = m_media->open(m_files.path(u"tone.wav"_s));
+        QVERIFY2(device, qPrintable(error));
+        QVERIFY(device->play());
+        QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
+
+        m_pulse->kill();
+        const Ending ending = playToTheEnd(*device, device->positionMs(), endBoundMs);
+        QVERIFY(ending.exact);
+        qInfo("ended at %lld ms of %d", device->lengthMs(), toneMs);
+        QCOMPARE(device->lengthMs(), ending.lastPositionMs);
+        QVERIFY(ending.lastPositionMs >= 400);
+        QVERIFY(!device->pause());
+
+        QVERIFY2(m_pulse->start(), qPrintable(m_pulse->failure()));
+        QVERIFY(device->seekToStart());
+        QCOMPARE(device->positionMs(), 0);
+        QCOMPARE(device->lengthMs(), toneMs);
+        QVERIFY(device->play());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_pulse->pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
+        QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
+        QCOMPARE(device->lengthMs(), toneMs);
+    }
+
+private:
+    // A copy of the file `name` of its own, for a test that spoils it.
+    QString copyOf(const QString& name)
+    {
+        const QString copy = m_files.path(u"%1-%2"_s.arg(++m_copies).arg(name));
+        if (!QFile::copy(m_files.path(name), copy))
+            qWarning("cannot copy %s", qPrintable(name));
+        return copy;
+    }
+
+    std::unique_ptr<PrivatePulse> m_pulse;
+    std::unique_ptr<platform::MediaControl> m_media;
+    MediaFiles m_files;
+    int m_copies = 0;
+};
+
+} // namespace test
+
+QTEST_GUILESS_MAIN(test::GstPlaybackFaultTest)
+#include "GstPlaybackFaultTest.moc"
