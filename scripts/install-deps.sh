@@ -10,7 +10,7 @@ libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
 gstreamer1.0-pulseaudio gstreamer1.0-x gstreamer1.0-tools
 libpulse-dev pulseaudio pulseaudio-utils
-timgm6mb-soundfont fonts-liberation2 locales
+timgm6mb-soundfont fonts-liberation2 locales desktop-file-utils
 xvfb xauth xdotool x11-utils libxcb1-dev
 sox lame
 "
