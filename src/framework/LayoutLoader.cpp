@@ -270,6 +270,9 @@ void LayoutLoader::load(const FormLayout& layout)
     QWidget* previous = nullptr;
     for (const QString& name : layout.tabOrder) {
         auto* control = qobject_cast<QWidget*>(named(name));
+        Q_ASSERT_X(control, "LayoutLoader", "the focus order names a control the layout lacks");
+        if (!control)
+            continue;
         if (previous)
             QWidget::setTabOrder(previous, control);
         else

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -38,7 +39,10 @@ void ModalWatcher::look()
         if (answered)
             return;
     }
-    if (auto* dialog = qobject_cast<QDialog*>(box))
+    // A file dialog without a pick cannot be accepted; it is cancelled instead.
+    if (qobject_cast<QFileDialog*>(box))
+        qobject_cast<QDialog*>(box)->reject();
+    else if (auto* dialog = qobject_cast<QDialog*>(box))
         dialog->accept();
     else
         box->close();

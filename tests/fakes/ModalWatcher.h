@@ -9,7 +9,8 @@
 namespace test {
 
 // Answers the program's modal boxes while a test drives it: every box that comes up is
-// recorded as "<object name>: <text>" and closed by `answer` (by default: accepted).
+// recorded as "<object name>: <text>" and closed by `answer` (by default: accepted, or
+// cancelled for a file dialog).
 class ModalWatcher : public QObject
 {
 public:
