@@ -1,4 +1,5 @@
 // The real program under a private X server and sound server, driven as a user drives it.
+#include "PlayerLaunch.h"
 #include "WaveFile.h"
 #include "X11Driver.h"
 #include "support/PrivatePulse.h"
@@ -12,8 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Title = u"Ezgivar"_s;
-const QSize PlayerClientSize(618, 443);
+const QString Title = test::playerTitle();
+using test::findPlayerWindow;
+using test::PlayerClientSize;
 
 // The centre of a speed button whose top-left corner is `corner`.
 QPoint button(int left, int top)
@@ -99,31 +101,8 @@ private Q_SLOTS:
 private:
     void start(QProcess& player)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_xvfb.display());
-        environment.insert(u"PULSE_SERVER"_s, m_pulse.serverAddress());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.insert(u"HOME"_s, m_home.path());
-        environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
-        environment.insert(u"XDG_CACHE_HOME"_s, m_home.filePath(u"cache"_s));
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
-        player.setProcessEnvironment(environment);
-        // The help page lies below the directory the program starts in.
-        player.setWorkingDirectory(QStringLiteral(EZGIVAR_SOURCE_DIR));
-        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        player.start(QStringLiteral(EZGIVAR_BINARY), {});
-        QVERIFY(player.waitForStarted());
-    }
-
-    static bool findPlayerWindow(const test::X11Driver& x, QString& window)
-    {
-        for (const QString& candidate : x.visibleWindows(Title)) {
-            if (x.geometry(candidate).size() == PlayerClientSize) {
-                window = candidate;
-                return true;
-            }
-        }
-        return false;
+        QVERIFY(test::startPlayer(player,
+            { m_xvfb.display(), m_pulse.serverAddress(), m_home.path(), m_runtime.path() }));
     }
 
     bool playsIntoTheSink() const
