@@ -46,8 +46,8 @@ TVolumeControl::~TVolumeControl()
 {
     delete FTimer;
     FTimer = nullptr;
-    for (const QPointer<TTrackBar>& bar : FTrackBars) {
-        if (bar)
+    for (int index = 0; index < int(FTrackBars.size()); ++index) {
+        if (TTrackBar* bar = trackBar(index))
             bar->SetOnChange({});
     }
 }
@@ -57,8 +57,8 @@ void TVolumeControl::Notification(QObject* component, framework::TOperation oper
     TComponent::Notification(component, operation);
     if (operation != framework::TOperation::opRemove)
         return;
-    for (QPointer<TTrackBar>& bar : FTrackBars) {
-        if (bar.data() == component)
+    for (QPointer<QObject>& bar : FTrackBars) {
+        if (bar == component)
             bar = nullptr;
     }
 }
@@ -120,12 +120,17 @@ void TVolumeControl::SetTrackBar(int index, TTrackBar* bar)
     UpdateTrackBars(this);
 }
 
+TTrackBar* TVolumeControl::trackBar(int index) const
+{
+    return static_cast<TTrackBar*>(FTrackBars[index].data());
+}
+
 void TVolumeControl::UpdateTrackBars(QObject*)
 {
     // A bar unbound later keeps this handler; it must stay harmless once we are gone.
     const QPointer<TVolumeControl> self(this);
     for (int index = 0; index < int(FTrackBars.size()); ++index) {
-        TTrackBar* bar = FTrackBars[index];
+        TTrackBar* bar = trackBar(index);
         if (!bar)
             continue;
         bar->SetMin(0);
@@ -142,7 +147,7 @@ void TVolumeControl::UpdateTrackBars(QObject*)
 void TVolumeControl::TrackBarChange(QObject* sender)
 {
     for (int index = 0; index < int(FTrackBars.size()); ++index) {
-        TTrackBar* bar = FTrackBars[index];
+        TTrackBar* bar = trackBar(index);
         if (bar && bar == sender)
             SetVolume(index, levelOfBar(*bar));
     }

@@ -32,17 +32,17 @@ public:
 
     quint8 CDVolume() { return GetVolume(0); }
     void SetCDVolume(quint8 level) { SetVolume(0, level); }
-    framework::TTrackBar* CDTrackBar() const { return FTrackBars[0]; }
+    framework::TTrackBar* CDTrackBar() const { return trackBar(0); }
     void SetCDTrackBar(framework::TTrackBar* bar) { SetTrackBar(0, bar); }
 
     quint8 WaveVolume() { return GetVolume(1); }
     void SetWaveVolume(quint8 level) { SetVolume(1, level); }
-    framework::TTrackBar* WaveTrackBar() const { return FTrackBars[1]; }
+    framework::TTrackBar* WaveTrackBar() const { return trackBar(1); }
     void SetWaveTrackBar(framework::TTrackBar* bar) { SetTrackBar(1, bar); }
 
     quint8 MidiVolume() { return GetVolume(2); }
     void SetMidiVolume(quint8 level) { SetVolume(2, level); }
-    framework::TTrackBar* MidiTrackBar() const { return FTrackBars[2]; }
+    framework::TTrackBar* MidiTrackBar() const { return trackBar(2); }
     void SetMidiTrackBar(framework::TTrackBar* bar) { SetTrackBar(2, bar); }
 
     // The chosen device of each class, -1 for a class without volume control.
@@ -58,9 +58,12 @@ private:
     quint8 GetVolume(int index);
     void SetVolume(int index, quint8 level);
     void SetTrackBar(int index, framework::TTrackBar* bar);
+    framework::TTrackBar* trackBar(int index) const;
 
     std::array<qint32, 3> FDeviceIds { -1, -1, -1 };
-    // A bar that goes away without its owner telling us still clears itself here.
-    std::array<QPointer<framework::TTrackBar>, 3> FTrackBars;
+    // A bar that goes away without its owner telling us still clears itself here. Held as
+    // plain objects: a bar's removal notice comes when it is a track bar no more, and a
+    // guarded track-bar pointer cannot be read then without casting to what it is not.
+    std::array<QPointer<QObject>, 3> FTrackBars;
     framework::TTimer* FTimer = nullptr;
 };
