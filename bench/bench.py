@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Ezgivar side by side with the players a user would pick instead, in one private desktop
+(X server, sound server with a null sink, session bus), with medians, spreads and ratios
+against the targets. See bench/README.md."""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from lib import (latency, load, media, players, playing, procs, report, results as results_mod,
+                 session as session_mod, sound, startup, x11)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--startups", type=int, default=5, help="counted start-ups per program")
+    parser.add_argument("--plays", type=int, default=3, help="plays per program and file")
+    parser.add_argument("--play-seconds", type=float, default=20.0)
+    parser.add_argument("--idle-seconds", type=float, default=5.0)
+    parser.add_argument("--cycles", type=int, default=3,
+                        help="Stop/Play/Pause cycles after each of Ezgivar's plays")
+    parser.add_argument("--list-size", type=int, default=1000, help="items for the Next test")
+    parser.add_argument("--next-per-kind", type=int, default=5)
+    parser.add_argument("--load-size", type=int, default=10000,
+                        help="items for the play-list operations")
+    parser.add_argument("--only", default="startup,playing,next",
+                        help="phases, comma-separated: startup, playing, next, load (the "
+                        "play-list operations on a long list: about 20 minutes for 10,000)")
+    parser.add_argument("--quick", action="store_true", help="one of everything, short windows")
+    parser.add_argument("--out", default=os.path.join(HERE, "results"))
+    options = parser.parse_args()
+    if options.quick:
+        options.startups, options.plays, options.play_seconds = 1, 1, 5.0
+        options.idle_seconds, options.cycles, options.list_size = 3.0, 1, 30
+        options.next_per_kind, options.load_size = 1, 60
+    return options
+
+
+def main():
+    options = arguments()
+    # Input, window and sound threads must not wait long for each other's turn: their
+    # time stamps are the measurements.
+    sys.setswitchinterval(0.0005)
+    phases = set(options.only.split(","))
+    if not os.path.isfile(players.EZGIVAR):
+        sys.exit(f"no player binary at {players.EZGIVAR}: build it first (bench/run.sh does)")
+    procs.become_subreaper()
+    results = results_mod.Results()
+    results.threads = {}
+    peers = [p for p in players.PEERS if p.installed()]
+    for missing in set(p.name for p in players.PEERS) - set(p.name for p in peers):
+        results.note(f"{missing} is not installed (bench/install-peers.sh installs it)")
+    bare = [p for p in players.BARE if p.installed()]
+
+    desktop = session_mod.Session()
+    watcher = desk = monitor = None
+    try:
+        desktop.start_x()
+        desktop.start_pulse()
+        desktop.start_dbus()
+        watcher, desk = x11.MapWatcher(desktop.display), x11.Desk(desktop.display)
+        monitor = sound.Monitor(desktop)
+        files = media.make_all(os.path.join(options.out, "media"))
+
+        if "startup" in phases:
+            subjects = [players.EZGIVAR_PLAYER]
+            if os.path.isfile(players.FLOOR):
+                subjects.append(players.FLOOR_PLAYER)
+            else:
+                results.note("no Qt floor binary; build bench/floor (bench/run.sh does)")
+            startup.run(desktop, watcher, desk, subjects + peers, results, options.startups,
+                        options.idle_seconds)
+
+        if "playing" in phases:
+            for number in range(options.plays):
+                for kind in ("mp3", "wav", "mid"):
+                    print(f"playing {number + 1}/{options.plays}: ezgivar {kind}", flush=True)
+                    playing.play_ezgivar(desktop, watcher, desk, monitor, files[kind], kind,
+                                         results, options.play_seconds, options.cycles)
+                    for subject in bare:
+                        if kind == "mp3" or subject.name.startswith("gst"):
+                            print(f"playing {number + 1}/{options.plays}: {subject.name} {kind}",
+                                  flush=True)
+                            playing.play_peer(desktop, monitor, subject, files[kind], kind,
+                                              results, options.play_seconds)
+                for subject in peers:
+                    print(f"playing {number + 1}/{options.plays}: {subject.name} mp3", flush=True)
+                    playing.play_peer(desktop, monitor, subject, files["mp3"], "mp3", results,
+                                      options.play_seconds)
+
+        if "next" in phases:
+            print(f"Next on a {options.list_size}-item list", flush=True)
+            latency.next_on_long_list(desktop, watcher, desk, monitor, files,
+                                      os.path.join(desktop.dir, "home-ezgivar-list"), results,
+                                      options.list_size, options.next_per_kind)
+
+        if "load" in phases:
+            print(f"play-list operations on {options.load_size} items", flush=True)
+            load.run(desktop, watcher, desk, files, os.path.join(desktop.dir, "home-ezgivar-load"),
+                     results, options.load_size, os.path.join(options.out, "screens"))
+    finally:
+        for part in (monitor, watcher, desk):
+            if part is not None:
+                part.close()
+        desktop.close()
+        # What was measured is kept even when a later phase failed.
+        folder = os.path.join(options.out, time.strftime("%Y%m%d-%H%M%S"))
+        text = report.write(results, folder, report.machine())
+        print(text)
+        print(f"written to {folder}/results.md and results.csv")
+
+
+if __name__ == "__main__":
+    main()

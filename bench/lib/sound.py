@@ -1,0 +1,145 @@
+"""What reaches the null sink: its monitor captured in small blocks, each stamped with the
+moment it arrived, so that the onset of sound and of silence can be timed, and the sink's
+streams listed.
+"""
+
+import array
+import subprocess
+import threading
+import time
+
+from .session import MONITOR
+
+RATE = 44100
+CHANNELS = 2
+FRAME_BYTES = 2 * CHANNELS
+# A 16-bit sample above this is sound; the test signals peak far above it, and the null
+# sink is exactly zero when nothing plays.
+LOUD = 300
+
+
+class Monitor:
+    """Captures the sink's monitor for as long as it lives."""
+
+    def __init__(self, session, latency_ms=5):
+        self._capture = subprocess.Popen(
+            ["parec", "-s", session.pulse_server, "-d", MONITOR, "--raw", "--format=s16le",
+             f"--rate={RATE}", f"--channels={CHANNELS}", f"--latency-msec={latency_ms}",
+             "--client-name=ezgivar-bench-monitor"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self._blocks = []  # (arrival, first frame time, peak of block, samples)
+        self._lock = threading.Condition()
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def close(self):
+        self._capture.terminate()
+        try:
+            self._capture.wait(5)
+        except subprocess.TimeoutExpired:
+            self._capture.kill()
+            self._capture.wait()
+        self._thread.join(5)
+
+    def _read(self):
+        leftover = b""
+        while True:
+            data = self._capture.stdout.read(4096)
+            if not data:
+                return
+            arrival = time.monotonic()
+            data = leftover + data
+            usable = len(data) - len(data) % FRAME_BYTES
+            data, leftover = data[:usable], data[usable:]
+            samples = array.array("h", data)
+            frames = len(samples) // CHANNELS
+            with self._lock:
+                self._blocks.append((arrival, arrival - frames / RATE, samples))
+                # Keep a bounded history: a minute of blocks is plenty for any one question.
+                if len(self._blocks) > 20000:
+                    del self._blocks[:10000]
+                self._lock.notify_all()
+
+    def _scan(self, since, predicate, timeout):
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            checked = 0
+            while True:
+                blocks = self._blocks
+                for index in range(checked, len(blocks)):
+                    arrival, start, samples = blocks[index]
+                    if arrival < since:
+                        continue
+                    hit = predicate(start, samples)
+                    if hit is not None:
+                        return hit
+                checked = len(blocks)
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    return None
+                self._lock.wait(remaining)
+                # History may have been trimmed while we waited.
+                checked = min(checked, len(self._blocks))
+
+    def wait_sound(self, since, timeout=10.0):
+        """The moment the first loud sample played after `since`, or None."""
+        def first_loud(start, samples):
+            if max(samples, default=0) <= LOUD and min(samples, default=0) >= -LOUD:
+                return None
+            for index, value in enumerate(samples):
+                if value > LOUD or value < -LOUD:
+                    return start + (index // CHANNELS) / RATE
+            return None
+        return self._scan(since, first_loud, timeout)
+
+    def wait_silence(self, since, quiet_ms=20, timeout=10.0):
+        """The moment after `since` from which the sink stayed silent for `quiet_ms`."""
+        needed = RATE * quiet_ms / 1000
+        state = {"run_start": None}
+
+        def quiet_run(start, samples):
+            frames = len(samples) // CHANNELS
+            if max(samples, default=0) > LOUD or min(samples, default=0) < -LOUD:
+                last_loud = max(i for i, v in enumerate(samples) if v > LOUD or v < -LOUD)
+                state["run_start"] = start + (last_loud // CHANNELS + 1) / RATE
+            elif state["run_start"] is None:
+                state["run_start"] = start
+            end = start + frames / RATE
+            if (end - state["run_start"]) * RATE >= needed:
+                return state["run_start"]
+            return None
+        return self._scan(since, quiet_run, timeout)
+
+    def loud_fraction(self, since, until):
+        """The share of blocks between the two moments that held sound: the proof that
+        playback reached the sink."""
+        with self._lock:
+            blocks = [b for b in self._blocks if since <= b[0] <= until]
+        if not blocks:
+            return 0.0
+        loud = sum(1 for _, _, samples in blocks if max(samples, default=0) > LOUD)
+        return loud / len(blocks)
+
+
+def sink_inputs(session):
+    """The streams playing into the sink: a list of dicts of their properties."""
+    streams, current = [], None
+    for line in session.pactl("list", "sink-inputs").splitlines():
+        stripped = line.strip()
+        if line.startswith("Sink Input #"):
+            current = {"index": line.split("#")[1].strip()}
+            streams.append(current)
+        elif current is not None and " = " in stripped:
+            key, _, value = stripped.partition(" = ")
+            current[key] = value.strip('"')
+        elif current is not None and stripped.startswith("Sample Specification:"):
+            current["sample_spec"] = stripped.partition(":")[2].strip()
+        elif current is not None and stripped.startswith("Corked:"):
+            current["corked"] = stripped.partition(":")[2].strip()
+    return streams
+
+
+def streams_of(session, pids):
+    """The sink inputs that belong to one of `pids`."""
+    wanted = {str(p) for p in pids}
+    return [s for s in sink_inputs(session) if s.get("application.process.id") in wanted]
