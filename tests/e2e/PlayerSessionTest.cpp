@@ -5,6 +5,7 @@
 #include "support/PrivatePulse.h"
 #include "support/PrivateXvfb.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(Title).size(), 1, 20'000);
         const QString message = x.visibleWindows(Title).constFirst();
         QVERIFY(x.geometry(message).size() != PlayerClientSize);
+        // Start-up pays neither for the help browser's engine nor for an OpenGL driver.
+        QFile maps(u"/proc/%1/maps"_s.arg(player.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("libQt6WebEngineCore"));
+        QVERIFY(!mapped.contains("_dri.so"));
+        QVERIFY(!mapped.contains("libLLVM"));
         QTest::qWait(300);
         QCOMPARE(x.visibleWindows(Title), QStringList { message });
         x.key(message, u"Return"_s);

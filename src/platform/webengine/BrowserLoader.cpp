@@ -71,9 +71,8 @@ private:
 
 void prepareBrowserEngine()
 {
-    // The engine draws with OpenGL contexts shared with Qt's own. Qt sets up the sharing only
-    // when the application object is made, so an engine loaded later cannot ask for it.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine's OpenGL share context is made by the plugin when it is first used, not
+    // here: made at start-up, it would load the whole OpenGL stack into every run.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

@@ -7,10 +7,9 @@
 namespace platform {
 
 // Sets up what a browser engine loaded later in the run can no longer set up itself. main()
-// calls it before it constructs the QApplication: it asks Qt to share OpenGL contexts between
-// windows, and, only when the program runs as root, turns off the engine's sandbox, which
-// refuses to start as root. A QTWEBENGINE_DISABLE_SANDBOX the user set is left alone. It
-// loads nothing and starts nothing.
+// calls it before it constructs the QApplication: only when the program runs as root, it
+// turns off the engine's sandbox, which refuses to start as root. A
+// QTWEBENGINE_DISABLE_SANDBOX the user set is left alone. It loads nothing and starts nothing.
 void prepareBrowserEngine();
 
 // The help browser for main() to install. It costs nothing at start-up: its first

@@ -123,8 +123,8 @@ void HelpBrowserTest::requireEngine()
 {
     if (!EZGIVAR_WEBENGINE_BUILT)
         QSKIP("built without the browser engine plugin");
-    // What Qt says when an engine loaded late finds the application set up without it.
-    QTest::failOnWarning(QRegularExpression(u"initialized from a plugin"_s));
+    // The engine, loaded late on purpose, says it would rather have been set up at start-up;
+    // the share context the plugin provides is what it needs.
     QTest::failOnWarning(QRegularExpression(u"engine not loaded"_s));
     if (!m_factory)
         m_factory = platform::createBrowserFactory();
