@@ -56,7 +56,8 @@ void PulseRequest::finish(bool succeeded)
     pa_threaded_mainloop_signal(loop, 0);
 }
 
-PulseConnection::PulseConnection()
+PulseConnection::PulseConnection(ContextWatcher& watcher)
+    : m_watcher(watcher)
 {
     m_loop = pa_threaded_mainloop_new();
     if (m_loop && pa_threaded_mainloop_start(m_loop) < 0) {
@@ -77,13 +78,24 @@ PulseConnection::~PulseConnection()
     pa_threaded_mainloop_free(m_loop);
 }
 
+bool PulseConnection::inspect(const std::function<void()>& look)
+{
+    if (!m_loop)
+        return false;
+    LoopLock lock(m_loop);
+    if (!ensureCurrent())
+        return false;
+    look();
+    return true;
+}
+
 bool PulseConnection::perform(
     PulseRequest& request, const std::function<pa_operation*(pa_context*)>& issue)
 {
     if (!m_loop)
         return false;
     LoopLock lock(m_loop);
-    if (!ensureConnected())
+    if (!ensureCurrent())
         return false;
     request.loop = m_loop;
     pa_operation* operation = issue(m_context);
@@ -98,6 +110,22 @@ bool PulseConnection::perform(
         pauseRetries(HungServerPause);
     }
     return outcome == Outcome::Finished && !request.failed;
+}
+
+bool PulseConnection::ensureCurrent()
+{
+    if (!ensureConnected())
+        return false;
+    // Nothing changed since the last call: no wait, and the loop's thread sleeps on.
+    if (m_watcher.sync() == ContextWatcher::Sync::Current)
+        return true;
+    const Outcome outcome
+        = waitUntil([this] { return m_watcher.sync() != ContextWatcher::Sync::Waiting; }, false);
+    if (outcome == Outcome::Finished && m_watcher.sync() == ContextWatcher::Sync::Current)
+        return true;
+    dropContext();
+    pauseRetries(outcome == Outcome::TimedOut ? HungServerPause : RetryPause);
+    return false;
 }
 
 bool PulseConnection::ensureConnected()
@@ -121,8 +149,10 @@ bool PulseConnection::ensureConnected()
     }
     const Outcome outcome
         = waitUntil([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; }, true);
-    if (outcome == Outcome::Finished)
+    if (outcome == Outcome::Finished) {
+        m_watcher.follow(m_context, m_loop);
         return true;
+    }
     dropContext();
     pauseRetries(outcome == Outcome::TimedOut ? HungServerPause : RetryPause);
     return false;
@@ -160,6 +190,8 @@ void PulseConnection::dropContext()
 {
     if (!m_context)
         return;
+    // Disconnecting cancels every request still open, so no answer reaches the watcher later.
+    m_watcher.forget();
     pa_context_set_state_callback(m_context, nullptr, nullptr);
     pa_context_disconnect(m_context);
     pa_context_unref(m_context);

@@ -1,7 +1,8 @@
 #include "PulseDeviceVolumes.h"
 
 #include "PulseConnection.h"
-#include "PulseRequests.h"
+#include "PulseWrites.h"
+#include "ServerMirror.h"
 #include "VolumeWord.h"
 
 #include <string>
@@ -48,16 +49,22 @@ class PulseDeviceVolumes final : public DeviceVolumes
 public:
     int deviceCount(VolumeClass kind) override
     {
-        if (kind == VolumeClass::MidiOut)
-            return hasStreamRestore(m_connection) ? 1 : 0;
-        const std::optional<std::vector<DeviceState>> all = currentDevices(kind);
-        return all ? static_cast<int>(all->size()) : 0;
+        int count = 0;
+        m_connection.inspect([this, kind, &count] {
+            if (kind == VolumeClass::MidiOut)
+                count = m_mirror.keepsStreamVolumes() ? 1 : 0;
+            else
+                count = static_cast<int>(present(kind).size());
+        });
+        return count;
     }
 
     std::optional<quint32> supportFlags(VolumeClass kind, int id) override
     {
         if (kind == VolumeClass::MidiOut) {
-            if (id == 0 && hasStreamRestore(m_connection))
+            bool kept = false;
+            m_connection.inspect([this, &kept] { kept = m_mirror.keepsStreamVolumes(); });
+            if (id == 0 && kept)
                 return MidiCapsVolume;
             return std::nullopt;
         }
@@ -86,54 +93,59 @@ public:
     bool setVolume(VolumeClass kind, int id, quint32 word) override
     {
         if (kind == VolumeClass::MidiOut) {
-            // Read first so that the entry keeps the device and mute state stored with it.
+            // The entry keeps the device and mute state stored with it.
             std::optional<StoredStream> entry = synthEntry(id);
             if (!entry)
                 return false;
             if (entry->volume.channels == 0)
                 pa_channel_map_init_stereo(&entry->map);
             entry->volume = channelVolumes(word, entry->map);
-            return storeStream(m_connection, MidiSynthStreamId, *entry);
+            return storeStream(m_connection, MidiSynthStreamId, *entry,
+                [this, stored = *entry] { m_mirror.noteStoredStream(stored); });
         }
-        // The layout is read afresh: a device may change it while we run.
         const std::optional<DeviceState> state = deviceAt(kind, id);
-        return state
-            && setDeviceVolume(
-                m_connection, deviceKind(kind), state->name, channelVolumes(word, state->map));
+        if (!state)
+            return false;
+        const pa_cvolume volume = channelVolumes(word, state->map);
+        return setDeviceVolume(m_connection, deviceKind(kind), state->index, volume,
+            [this, kind, index = state->index, volume] {
+                m_mirror.noteDeviceVolume(deviceKind(kind), index, volume);
+            });
     }
 
 private:
-    std::optional<std::vector<DeviceState>> currentDevices(VolumeClass kind)
+    // Called with the loop locked.
+    std::vector<DeviceState> present(VolumeClass kind) const
     {
-        const std::optional<ServerDefaults> defaults = serverDefaults(m_connection);
-        if (!defaults)
-            return std::nullopt;
-        std::optional<std::vector<DeviceState>> all = devices(m_connection, deviceKind(kind));
-        if (!all)
-            return std::nullopt;
-        return ordered(
-            std::move(*all), kind == VolumeClass::WaveOut ? defaults->sink : defaults->source);
+        const DeviceKind device = deviceKind(kind);
+        return ordered(m_mirror.devices(device), m_mirror.defaultName(device));
     }
 
     std::optional<DeviceState> deviceAt(VolumeClass kind, int id)
     {
-        std::optional<std::vector<DeviceState>> all = currentDevices(kind);
-        if (!all || id < 0 || id >= static_cast<int>(all->size()))
-            return std::nullopt;
-        DeviceState& state = (*all)[static_cast<size_t>(id)];
-        if (!isConsistent(state))
-            return std::nullopt;
-        return std::move(state);
+        std::optional<DeviceState> found;
+        m_connection.inspect([this, kind, id, &found] {
+            std::vector<DeviceState> all = present(kind);
+            if (id < 0 || id >= static_cast<int>(all.size()))
+                return;
+            DeviceState& state = all[static_cast<size_t>(id)];
+            if (isConsistent(state))
+                found = std::move(state);
+        });
+        return found;
     }
 
     std::optional<StoredStream> synthEntry(int id)
     {
-        if (id != 0)
-            return std::nullopt;
-        return storedStream(m_connection, MidiSynthStreamId);
+        std::optional<StoredStream> entry;
+        if (id == 0)
+            m_connection.inspect([this, &entry] { entry = m_mirror.storedStream(); });
+        return entry;
     }
 
-    PulseConnection m_connection;
+    // The connection reports to the mirror until its last moment, so the mirror outlives it.
+    ServerMirror m_mirror { MidiSynthStreamId };
+    PulseConnection m_connection { m_mirror };
 };
 } // namespace
 

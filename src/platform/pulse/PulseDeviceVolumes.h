@@ -16,19 +16,26 @@ inline constexpr char MidiSynthStreamId[] = "ezgivar-synth";
 //
 // Wave output: the sinks, the default sink first, then the others in the server's order.
 // Auxiliary: the sources that are not monitors, the default source first when it is not a
-// monitor. Every call looks at the server afresh, so an identifier is a place in the current
-// order: device 0 is always the current default, and a level bound to it follows the user's
-// choice of default device.
+// monitor. An identifier is a place in the current order: device 0 is always the current
+// default, and a level bound to it follows the user's choice of default device.
 //
 // MIDI output: one device whenever the server keeps stream volumes (module-stream-restore),
 // the stored volume of the synthesizer stream. Before anything stored a volume for it, it
 // reads full volume, which is what a new stream plays at; the first write creates the entry.
 // A write also applies at once to the synthesizer stream that is playing.
 //
+// Reads cost no round trip: they come from a copy of the server's devices, defaults and the
+// synthesizer's entry that the server's change notices keep current. A change made by
+// another program is read as soon as its notice has arrived (on a local server within about a
+// millisecond); a read right after a notice waits for the object it names. Writes go to the
+// server and wait for its answer. Nothing runs while nothing changes: no timer, no thread
+// waking.
+//
 // No server, or one that went away: no devices, failed reads and writes. The next call after
 // a pause of a second (five after a server that did not answer) connects again. A call waits
-// at most a second for the connection and a second for an answer; use from one thread at a
-// time.
+// at most a second for the connection and a second for an answer. A server that hangs is
+// noticed by the first call that waits for it; until then reads give the last levels it
+// told. Use from one thread at a time.
 std::unique_ptr<DeviceVolumes> createPulseDeviceVolumes();
 
 } // namespace platform

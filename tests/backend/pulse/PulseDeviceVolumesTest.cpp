@@ -82,13 +82,18 @@ private Q_SLOTS:
     void channelLayoutsTakeBothChannels();
     void defaultDeviceComesFirst_data();
     void defaultDeviceComesFirst();
+    void devicesComingAndGoingAreFollowed_data();
+    void devicesComingAndGoingAreFollowed();
+    void monitorsAreNoAuxiliaryDevices_data();
     void monitorsAreNoAuxiliaryDevices();
 
     void synthesizerReadsFullUntilALevelIsStored();
     void synthesizerLevelReachesItsStream();
     void synthesizerLevelFollowsItsStream();
+    void synthesizerLevelFollowsItsStoredEntry();
     void storingTheSynthesizerLevelKeepsOtherEntries();
     void noStoredStreamVolumesMeansNoSynthesizer();
+    void synthesizerComesAndGoesWithStoredStreamVolumes();
 
     void goneServerMeansNoDevicesUntilItIsBack();
     void hungServerCostsOneBoundedWait();
@@ -195,10 +200,12 @@ void PulseDeviceVolumesTest::levelsSetElsewhereAreRead()
     QFETCH(QStringList, channels);
     QFETCH(quint32, read);
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+    QVERIFY(volumes->volume(kind, 0));
 
     QVERIFY(m_pactl.setVolume(deviceOf(kind), testDeviceOf(kind), channels));
 
-    QCOMPARE(shown(volumes->volume(kind, 0)), shown(read));
+    // Read once the server's notice of the change has arrived.
+    QTRY_COMPARE(shown(volumes->volume(kind, 0)), shown(read));
 }
 
 void PulseDeviceVolumesTest::channelLayoutsTakeBothChannels_data()
@@ -262,28 +269,76 @@ void PulseDeviceVolumesTest::defaultDeviceComesFirst()
     QCOMPARE(shown(volumes->volume(kind, 0)), shown(word(10000, 10000)));
     QCOMPARE(shown(volumes->volume(kind, 1)), shown(word(20000, 20000)));
 
-    // The same object follows a new default at once.
+    // The same object follows a new default as soon as the server tells.
     QVERIFY(m_pactl.makeDefault(device, second));
-    QCOMPARE(shown(volumes->volume(kind, 0)), shown(word(20000, 20000)));
+    QTRY_COMPARE(shown(volumes->volume(kind, 0)), shown(word(20000, 20000)));
     QCOMPARE(shown(volumes->volume(kind, 1)), shown(word(10000, 10000)));
     QVERIFY(volumes->setVolume(kind, 0, word(30000, 30000)));
     QCOMPARE(m_pactl.volume(device, second), values({ 30000, 30000 }));
     QCOMPARE(m_pactl.volume(device, first), values({ 10000, 10000 }));
 }
 
+void PulseDeviceVolumesTest::devicesComingAndGoingAreFollowed_data()
+{
+    defaultDeviceComesFirst_data();
+}
+
+void PulseDeviceVolumesTest::devicesComingAndGoingAreFollowed()
+{
+    QFETCH(VolumeClass, kind);
+    QFETCH(QString, module);
+    QFETCH(QString, second);
+    const PulseDevice device = deviceOf(kind);
+    QVERIFY(m_pactl.setVolume(device, testDeviceOf(kind), texts({ 10000, 10000 })));
+    const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+    QCOMPARE(volumes->deviceCount(kind), 1);
+
+    // A device that appears while the object is in use is read with its own level...
+    QVERIFY(m_pactl.load(module + second));
+    QVERIFY(m_pactl.setVolume(device, second, texts({ 20000, 20000 })));
+    QTRY_COMPARE(shown(volumes->volume(kind, 1)), shown(word(20000, 20000)));
+    QCOMPARE(volumes->deviceCount(kind), 2);
+    // ...and written to.
+    QVERIFY(volumes->setVolume(kind, 1, word(25000, 25000)));
+    QCOMPARE(m_pactl.volume(device, second), values({ 25000, 25000 }));
+    QCOMPARE(m_pactl.volume(device, testDeviceOf(kind)), values({ 10000, 10000 }));
+
+    // Once it is gone, only the first device is left, in place 0.
+    m_pactl.restore();
+    QTRY_COMPARE(volumes->deviceCount(kind), 1);
+    QCOMPARE(shown(volumes->volume(kind, 0)), shown(word(10000, 10000)));
+    QVERIFY(!volumes->volume(kind, 1));
+    QVERIFY(!volumes->setVolume(kind, 1, word(100, 100)));
+}
+
+void PulseDeviceVolumesTest::monitorsAreNoAuxiliaryDevices_data()
+{
+    QTest::addColumn<bool>("inUseBefore");
+    QTest::newRow("present when first asked") << false;
+    QTest::newRow("appearing while in use") << true;
+}
+
 void PulseDeviceVolumesTest::monitorsAreNoAuxiliaryDevices()
 {
-    const QString monitor = PrivatePulse::sinkName() + u".monitor"_s;
+    QFETCH(bool, inUseBefore);
+    std::unique_ptr<platform::DeviceVolumes> volumes;
+    if (inUseBefore) {
+        volumes = platform::createPulseDeviceVolumes();
+        QCOMPARE(volumes->deviceCount(VolumeClass::Auxiliary), 1);
+    }
+    // The new sink brings a monitor of its own.
+    const QString monitor = u"ezgivar_monitored_sink.monitor"_s;
     QVERIFY(m_pactl.load(u"module-null-sink norewinds=1 sink_name=ezgivar_monitored_sink"_s));
     QVERIFY(m_pactl.makeDefault(PulseDevice::Source, monitor));
     QVERIFY(m_pactl.setVolume(PulseDevice::Source, monitor, texts({ 54321, 54321 })));
     QVERIFY(m_pactl.setVolume(
         PulseDevice::Source, PrivatePulse::sourceName(), texts({ 12345, 12345 })));
-    const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+    if (!inUseBefore)
+        volumes = platform::createPulseDeviceVolumes();
 
     // A monitor as the default source: the first source that is no monitor takes its place.
+    QTRY_COMPARE(shown(volumes->volume(VolumeClass::Auxiliary, 0)), shown(word(12345, 12345)));
     QCOMPARE(volumes->deviceCount(VolumeClass::Auxiliary), 1);
-    QCOMPARE(shown(volumes->volume(VolumeClass::Auxiliary, 0)), shown(word(12345, 12345)));
     QVERIFY(volumes->setVolume(VolumeClass::Auxiliary, 0, word(1000, 1000)));
     QCOMPARE(
         m_pactl.volume(PulseDevice::Source, PrivatePulse::sourceName()), values({ 1000, 1000 }));
@@ -327,12 +382,31 @@ void PulseDeviceVolumesTest::synthesizerLevelFollowsItsStream()
     const PlayingStream synth(m_pulse.serverAddress(), SynthId);
     QTRY_VERIFY(!m_pactl.streamVolume(PlayingStream::restoreIdKey(), SynthId).isEmpty());
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+    QVERIFY(volumes->volume(VolumeClass::MidiOut, 0));
 
     // Another program (a mixer) turns the playing synthesizer down.
     QVERIFY(
         m_pactl.setStreamVolume(PlayingStream::restoreIdKey(), SynthId, texts({ 30000, 40000 })));
 
     QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(30000, 40000)));
+}
+
+void PulseDeviceVolumesTest::synthesizerLevelFollowsItsStoredEntry()
+{
+    StreamRestoreProbe restore;
+    QVERIFY(restore.isConnected());
+    const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+    QCOMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(65535, 65535)));
+
+    // Another program stores a level for the synthesizer, then removes the entry.
+    QVERIFY(restore.store(SynthId, 1234, 5678));
+    QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(1234, 5678)));
+    QVERIFY(restore.remove(SynthId));
+    QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(65535, 65535)));
+
+    // A write after that creates the entry again.
+    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(300, 400)));
+    QCOMPARE(restore.volume(SynthId), std::optional(values({ 300, 400 })));
 }
 
 void PulseDeviceVolumesTest::storingTheSynthesizerLevelKeepsOtherEntries()
@@ -366,6 +440,28 @@ void PulseDeviceVolumesTest::noStoredStreamVolumesMeansNoSynthesizer()
     QCOMPARE(volumes->deviceCount(VolumeClass::WaveOut), 1);
 }
 
+void PulseDeviceVolumesTest::synthesizerComesAndGoesWithStoredStreamVolumes()
+{
+    const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+    QCOMPARE(volumes->deviceCount(VolumeClass::MidiOut), 1);
+
+    m_pulse.pactl({ u"unload-module"_s, u"module-stream-restore"_s });
+    auto reload = qScopeGuard([this] {
+        m_pulse.pactl({ u"load-module"_s, u"module-stream-restore"_s });
+    });
+    QTRY_COMPARE(volumes->deviceCount(VolumeClass::MidiOut), 0);
+    QVERIFY(!volumes->volume(VolumeClass::MidiOut, 0));
+    QVERIFY(!volumes->setVolume(VolumeClass::MidiOut, 0, word(100, 100)));
+
+    reload.dismiss();
+    m_pulse.pactl({ u"load-module"_s, u"module-stream-restore"_s });
+    QTRY_COMPARE(volumes->deviceCount(VolumeClass::MidiOut), 1);
+    // The module loaded anew tells of its changes too.
+    StreamRestoreProbe restore;
+    QVERIFY(restore.store(SynthId, 4321, 8765));
+    QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(4321, 8765)));
+}
+
 void PulseDeviceVolumesTest::goneServerMeansNoDevicesUntilItIsBack()
 {
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
@@ -374,6 +470,8 @@ void PulseDeviceVolumesTest::goneServerMeansNoDevicesUntilItIsBack()
     m_pulse.kill();
     QElapsedTimer sinceFailure;
     sinceFailure.start();
+    // The copy is dropped once the connection's end has reached the loop's thread.
+    QTRY_COMPARE(volumes->deviceCount(VolumeClass::WaveOut), 0);
     for (VolumeClass kind :
         { VolumeClass::Auxiliary, VolumeClass::WaveOut, VolumeClass::MidiOut }) {
         QElapsedTimer call;
@@ -393,6 +491,10 @@ void PulseDeviceVolumesTest::goneServerMeansNoDevicesUntilItIsBack()
     QVERIFY(volumes->setVolume(VolumeClass::WaveOut, 0, word(4660, 4660)));
     QCOMPARE(m_pactl.volume(PulseDevice::Sink, PrivatePulse::sinkName()), values({ 4660, 4660 }));
     QCOMPARE(volumes->deviceCount(VolumeClass::MidiOut), 1);
+    // The new server's notices are followed as the first one's were.
+    QVERIFY(
+        m_pactl.setVolume(PulseDevice::Source, PrivatePulse::sourceName(), texts({ 7000, 7000 })));
+    QTRY_COMPARE(shown(volumes->volume(VolumeClass::Auxiliary, 0)), shown(word(7000, 7000)));
 }
 
 void PulseDeviceVolumesTest::hungServerCostsOneBoundedWait()
@@ -403,12 +505,14 @@ void PulseDeviceVolumesTest::hungServerCostsOneBoundedWait()
     ::kill(server, SIGSTOP);
     auto resume = qScopeGuard([server] { ::kill(server, SIGCONT); });
 
+    // Reads give what the server last told; the first call that waits for it finds it hung.
     QElapsedTimer call;
     call.start();
-    QVERIFY(!volumes->volume(VolumeClass::WaveOut, 0));
+    QVERIFY(!volumes->setVolume(VolumeClass::WaveOut, 0, word(100, 100)));
     QVERIFY(call.elapsed() < CallBoundMs);
-    // The server did not answer: the next requests do not wait for it again.
+    // The server did not answer: the next calls do not wait for it again, and read nothing.
     call.restart();
+    QVERIFY(!volumes->volume(VolumeClass::WaveOut, 0));
     QCOMPARE(volumes->deviceCount(VolumeClass::Auxiliary), 0);
     QVERIFY(!volumes->setVolume(VolumeClass::WaveOut, 0, word(100, 100)));
     QVERIFY(call.elapsed() < 500);
