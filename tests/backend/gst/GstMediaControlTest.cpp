@@ -31,10 +31,11 @@ QString gstText(GQuark domain, int code)
     return message;
 }
 
-// The text every failing stream adds after its real error; never the one to show.
+// The text a failing stream's source adds after the real error (GStreamer's flow error);
+// never the one to show. Tests run in the C locale, so it is untranslated.
 QString internalStreamErrorText()
 {
-    return gstText(GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED);
+    return QStringLiteral("Internal data stream error.");
 }
 
 // The longest a call may keep the caller waiting, with the default bounds.
