@@ -6,10 +6,7 @@
 
 namespace platform::gst {
 namespace {
-// The parser hands on every event in running status with one byte more than it has, the
-// byte after it. A file that ends in such an event would have that byte read from beyond
-// the buffer; an empty chunk of a kind the parser skips gives it one inside.
-constexpr char trailingChunk[] = "Xpad\0\0\0\0";
+constexpr char skippedChunk[] = "Xpad\0\0\0\0";
 
 struct Feed
 {
@@ -55,13 +52,16 @@ void forgetFeed(gpointer data, GClosure*)
 }
 } // namespace
 
+QByteArray bytesToFeed(const QByteArray& smf)
+{
+    return smf + QByteArray(skippedChunk, sizeof skippedChunk - 1);
+}
+
 void feedMidi(GstElement* playbin, const QByteArray& smf, const QString& soundfont)
 {
     g_object_set(playbin, "uri", "appsrc://", nullptr);
     g_signal_connect_data(playbin, "source-setup", G_CALLBACK(fillSource),
-        new Feed { smf + QByteArray(trailingChunk, sizeof trailingChunk - 1),
-            QFile::encodeName(soundfont) },
-        forgetFeed, GConnectFlags(0));
+        new Feed { bytesToFeed(smf), QFile::encodeName(soundfont) }, forgetFeed, GConnectFlags(0));
     g_signal_connect_data(playbin, "element-setup", G_CALLBACK(setUpElement),
         new Feed { {}, QFile::encodeName(soundfont) }, forgetFeed, GConnectFlags(0));
 }
