@@ -20,8 +20,29 @@ using test::PulseDevice;
 
 namespace {
 
+// A window that owns a volume component and its bars, as the player window does.
 class Host : public framework::TForm
 {
+public:
+    Host()
+    {
+        Create();
+        volumes = new TVolumeControl(this);
+        InsertComponent(volumes);
+    }
+
+    // A bar of the player's kind: vertical, 0..255.
+    framework::TTrackBar* volumeBar()
+    {
+        auto* bar = new framework::TTrackBar(this);
+        bar->SetVertical(true);
+        bar->SetMax(255);
+        InsertComponent(bar);
+        return bar;
+    }
+
+    TVolumeControl* volumes = nullptr;
+
 protected:
     const framework::FormLayout& Layout() const override
     {
@@ -29,16 +50,6 @@ protected:
         return empty;
     }
 };
-
-// A bar of the player's kind: vertical, 0..255.
-framework::TTrackBar* volumeBar(Host& host)
-{
-    auto* bar = new framework::TTrackBar(&host);
-    bar->SetVertical(true);
-    bar->SetMax(255);
-    host.InsertComponent(bar);
-    return bar;
-}
 
 // Polls come every 500 ms; the bound leaves room for a busy machine.
 constexpr int PollBound = 3000;
@@ -80,11 +91,8 @@ private Q_SLOTS:
         QVERIFY(
             pactl.setVolume(PulseDevice::Sink, test::PrivatePulse::sinkName(), { before, before }));
         Host host;
-        host.Create();
-        auto* volumes = new TVolumeControl(&host);
-        host.InsertComponent(volumes);
-        framework::TTrackBar* bar = volumeBar(host);
-        volumes->SetWaveTrackBar(bar);
+        framework::TTrackBar* bar = host.volumeBar();
+        host.volumes->SetWaveTrackBar(bar);
 
         QVERIFY(pactl.setVolume(PulseDevice::Sink, test::PrivatePulse::sinkName(), set));
         QTRY_COMPARE_WITH_TIMEOUT(bar->Position(), position, PollBound);
@@ -99,11 +107,8 @@ private Q_SLOTS:
     {
         test::PactlProbe pactl(m_pulse);
         Host host;
-        host.Create();
-        auto* volumes = new TVolumeControl(&host);
-        host.InsertComponent(volumes);
-        framework::TTrackBar* bar = volumeBar(host);
-        volumes->SetWaveTrackBar(bar);
+        framework::TTrackBar* bar = host.volumeBar();
+        host.volumes->SetWaveTrackBar(bar);
         bar->triggerAction(QAbstractSlider::SliderToMinimum);
         QCOMPARE(pactl.volume(PulseDevice::Sink, test::PrivatePulse::sinkName()),
             (QList<quint32> { 65280, 65280 }));
@@ -116,11 +121,8 @@ private Q_SLOTS:
         QVERIFY2(files.failure().isEmpty(), qPrintable(files.failure()));
         test::PactlProbe pactl(m_pulse);
         Host host;
-        host.Create();
-        auto* volumes = new TVolumeControl(&host);
-        host.InsertComponent(volumes);
-        framework::TTrackBar* bar = volumeBar(host);
-        volumes->SetMidiTrackBar(bar);
+        framework::TTrackBar* bar = host.volumeBar();
+        host.volumes->SetMidiTrackBar(bar);
         bar->SetPosition(155); // level 100
 
         platform::MediaControl::OpenResult opened = platform::media()->open(tune);
@@ -136,16 +138,13 @@ private Q_SLOTS:
     {
         m_pulse.kill();
         Host host;
-        host.Create();
-        auto* volumes = new TVolumeControl(&host);
-        host.InsertComponent(volumes);
-        QList<framework::TTrackBar*> bars { volumeBar(host), volumeBar(host), volumeBar(host) };
-        volumes->SetCDTrackBar(bars[0]);
-        volumes->SetWaveTrackBar(bars[1]);
-        volumes->SetMidiTrackBar(bars[2]);
+        QList<framework::TTrackBar*> bars { host.volumeBar(), host.volumeBar(), host.volumeBar() };
+        host.volumes->SetCDTrackBar(bars[0]);
+        host.volumes->SetWaveTrackBar(bars[1]);
+        host.volumes->SetMidiTrackBar(bars[2]);
         for (framework::TTrackBar* bar : bars) {
             bar->triggerAction(QAbstractSlider::SliderToMinimum);
-            volumes->UpdateTrackBars(nullptr);
+            host.volumes->UpdateTrackBars(nullptr);
             QCOMPARE(bar->Position(), 255);
         }
         QVERIFY(m_pulse.start());
