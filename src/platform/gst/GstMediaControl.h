@@ -24,7 +24,7 @@ struct GstMediaSettings
 };
 
 // The media layer on GStreamer. One playbin per open medium; the decoder is chosen by the
-// file's content, never by its name. Initialises GStreamer on first use.
+// file's content, never by its name. Initialises GStreamer on the first open().
 //
 // open() refuses what is not a regular file before GStreamer sees it. MIDI files (a standard
 // MIDI file or a RIFF MIDI form, told by content) are checked chunk by chunk and event by

@@ -48,8 +48,12 @@ GstElement* makePlaybin(const MediumSource& source)
         feedMidi(playbin, source.midi, source.soundfont);
     } else {
         gchar* uri = gst_filename_to_uri(QFile::encodeName(source.path).constData(), nullptr);
+        // Pictures go nowhere until they are to be shown (PlaybinMedium::showPictures): a
+        // display's sink given up front holds up every open by some 70 ms, audio files'
+        // too, and without a sink of its own playbin tries every video sink for a stream
+        // with pictures (a second in the KMS sink when there is no such device).
         g_object_set(playbin, "flags", playAudio | playVideo | deinterlace, "uri", uri,
-            "video-sink", makeVideoSink(), nullptr);
+            "video-sink", makeHiddenVideoSink(), nullptr);
         g_free(uri);
     }
     return playbin;
@@ -279,7 +283,7 @@ bool PlaybinMedium::play()
         return false;
     if (m_latch.atEnd() || m_motion == Motion::Playing)
         return true;
-    if (!changeState(GST_STATE_PLAYING, false))
+    if (!showPictures() || !changeState(GST_STATE_PLAYING, false))
         return false;
     m_motion = Motion::Playing;
     return true;
@@ -317,9 +321,44 @@ bool PlaybinMedium::hasVideo()
 void PlaybinMedium::setVideoWindow(quintptr window)
 {
     m_events->setVideoWindow(window);
-    // A sink that exists already has asked for its window; playbin hands this one on to it.
-    if (hasVideo())
+    if (!hasVideo())
+        return;
+    // A sink that shows pictures already has asked for its window; playbin hands this one on
+    // to it. A new one asks while it prerolls.
+    if (m_showsPictures)
         gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(m_pipeline), window);
+    else
+        showPictures();
+}
+
+bool PlaybinMedium::showPictures()
+{
+    if (!m_hasVideo || m_showsPictures)
+        return true;
+    m_showsPictures = true;
+    // Written by the job; read only once the job is known to be done.
+    auto ready = std::make_shared<bool>(false);
+    const bool done = m_thread->run(
+        [pipeline = m_pipeline, ready, bound = m_bounds.open] {
+            GstElement* sink = makeVideoSink();
+            if (sink == nullptr) {
+                *ready = true;
+                return;
+            }
+            // playbin hands a new sink only to the streams it sets up anew. They start from
+            // the beginning, where a medium that has not played yet stands.
+            if (gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+                gst_object_unref(gst_object_ref_sink(sink));
+                return;
+            }
+            g_object_set(pipeline, "video-sink", sink, nullptr);
+            GstStateChangeReturn result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+            if (result == GST_STATE_CHANGE_ASYNC)
+                result = gst_element_get_state(pipeline, nullptr, nullptr, nanoseconds(bound));
+            *ready = result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
+        },
+        m_bounds.open + jobMargin);
+    return done && *ready;
 }
 
 bool PlaybinMedium::close()

@@ -75,6 +75,10 @@ private:
     // After the stream broke off: the pipeline brought down and up again to stand ready at its
     // beginning. False when it does not stand ready within the bound.
     bool restart();
+    // A medium with video shows its pictures from the first time it plays or is given a
+    // window: it then gets a sink that draws them, before which it opens no window of its
+    // own. False when the medium does not stand ready again within the bound.
+    bool showPictures();
     bool usable() const { return m_pipeline != nullptr; }
 
     GstElement* m_pipeline = nullptr;
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<JobThread> m_thread;
     EndOfTrackLatch m_latch;
     bool m_hasVideo = false;
+    bool m_showsPictures = false;
     MediumBounds m_bounds;
     Motion m_motion = Motion::Stopped;
     qint64 m_lastRawMs = 0;

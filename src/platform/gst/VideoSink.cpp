@@ -20,25 +20,30 @@ bool opensOnDisplay(const char* factory)
 // Probed once: a display keeps its extensions for the life of the process.
 const char* videoSinkFactory()
 {
-    static const char* const factory = [] {
+    static const char* const factory = []() -> const char* {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return "fakesink";
+            return nullptr;
         for (const char* candidate : { "xvimagesink", "ximagesink" }) {
             if (opensOnDisplay(candidate))
                 return candidate;
         }
-        return "fakesink";
+        return nullptr;
     }();
     return factory;
 }
 } // namespace
 
-GstElement* makeVideoSink()
+GstElement* makeHiddenVideoSink()
 {
-    GstElement* sink = gst_element_factory_make(videoSinkFactory(), nullptr);
-    // Shown or not, pictures keep to the clock so that playback runs at its own pace.
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     g_object_set(sink, "sync", TRUE, nullptr);
     return sink;
+}
+
+GstElement* makeVideoSink()
+{
+    const char* factory = videoSinkFactory();
+    return factory != nullptr ? gst_element_factory_make(factory, nullptr) : nullptr;
 }
 
 } // namespace platform::gst

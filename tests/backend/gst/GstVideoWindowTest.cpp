@@ -112,6 +112,8 @@ private Q_SLOTS:
         auto [device, error] = m_media->open(m_files.path(u"video.avi"_s));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->hasVideo());
+        // Until the window comes, the pictures have nowhere to go: no window of their own.
+        QCOMPARE(topLevelWindows(), before);
         device->setVideoWindow(window.winId());
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() > 1000, 5000);
@@ -120,6 +122,26 @@ private Q_SLOTS:
         const int levelsPlaying = greyLevelsShownIn(window.winId(), scratch);
         QVERIFY2(levelsPlaying >= 5, qPrintable(QString::number(levelsPlaying)));
         QCOMPARE(topLevelWindows(), before);
+        QVERIFY(device->close());
+    }
+
+    void picturesGivenNoWindowShowInOneOfTheirOwnOncePlaying()
+    {
+        const QStringList before = topLevelWindows();
+        auto [device, error] = m_media->open(m_files.path(u"video.avi"_s));
+        QVERIFY2(device, qPrintable(error));
+        QCOMPARE(topLevelWindows(), before);
+
+        QVERIFY(device->play());
+        QTRY_COMPARE_WITH_TIMEOUT(topLevelWindows().size(), before.size() + 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() > 1000, 5000);
+        const QStringList playing = topLevelWindows();
+        const auto own = std::find_if(playing.begin(), playing.end(),
+            [&](const QString& window) { return !before.contains(window); });
+        QVERIFY(own != playing.end());
+        const int levels
+            = greyLevelsShownIn(own->toULongLong(nullptr, 0), m_files.path(u"own.gray"_s));
+        QVERIFY2(levels >= 5, qPrintable(QString::number(levels)));
         QVERIFY(device->close());
     }
 
