@@ -33,9 +33,13 @@ void StallMeter::tick()
 }
 
 LivePlayer::LivePlayer(const platform::GstMediaSettings& media)
+    : LivePlayer(platform::createGstMediaControl(media))
+{ }
+
+LivePlayer::LivePlayer(std::unique_ptr<platform::MediaControl> media)
 {
     platform::install({
-        platform::createGstMediaControl(media),
+        std::move(media),
         platform::createPulseDeviceVolumes(),
         platform::createBrowserFactory(),
         platform::createSystemClock(),

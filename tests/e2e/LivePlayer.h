@@ -43,6 +43,8 @@ class LivePlayer
 {
 public:
     explicit LivePlayer(const platform::GstMediaSettings& media = {});
+    // The same on `media`, a media layer that wraps the GStreamer one.
+    explicit LivePlayer(std::unique_ptr<platform::MediaControl> media);
     ~LivePlayer();
     LivePlayer(const LivePlayer&) = delete;
     LivePlayer& operator=(const LivePlayer&) = delete;
