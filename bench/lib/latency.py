@@ -43,10 +43,10 @@ def transport_cycles(player, monitor, kind, results, cycles):
 
 
 def kind_of_stream(stream):
-    spec = stream.get("sample_spec", "")
-    if "48000Hz" in spec:
+    sample_format = stream.get("sample_format", "")
+    if "48000Hz" in sample_format:
         return "wav"
-    if spec.startswith("s16le"):
+    if sample_format.startswith("s16le"):
         return "mp3"
     return "mid"
 

@@ -132,8 +132,9 @@ def sink_inputs(session):
         elif current is not None and " = " in stripped:
             key, _, value = stripped.partition(" = ")
             current[key] = value.strip('"')
-        elif current is not None and stripped.startswith("Sample Specification:"):
-            current["sample_spec"] = stripped.partition(":")[2].strip()
+        elif current is not None and stripped.startswith("Sample "):
+            # The stream's sample format line, such as "s16le 2ch 44100Hz".
+            current["sample_format"] = stripped.partition(":")[2].strip()
         elif current is not None and stripped.startswith("Corked:"):
             current["corked"] = stripped.partition(":")[2].strip()
     return streams
