@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Button centres in the main window's client area.
-constexpr QPoint AddButton(335, 383);
 constexpr QPoint PlayButton(23, 119);
 constexpr QPoint StopButton(151, 119);
 constexpr QPoint NextButton(119, 119);
@@ -98,22 +97,9 @@ private Q_SLOTS:
 private:
     bool addThroughOpenDialog(const QString& path) const
     {
-        m_x.click(m_window, AddButton);
-        if (!QTest::qWaitFor([this] { return m_x.visibleWindows(u"Open"_s).size() == 1; }, 10'000))
-            return false;
-        const QString dialog = m_x.visibleWindows(u"Open"_s).constFirst();
-        m_x.type(dialog, path);
-        m_x.key(dialog, u"Return"_s);
-        return QTest::qWaitFor([this] { return m_x.visibleWindows(u"Open"_s).isEmpty(); }, 10'000);
+        return test::addThroughOpenDialog(m_x, m_window, path);
     }
-
-    // The boxes the player shows over its main window, all captioned as it is.
-    QStringList errorBoxes() const
-    {
-        QStringList boxes = m_x.visibleWindows(test::playerTitle());
-        boxes.removeAll(m_window);
-        return boxes;
-    }
+    QStringList errorBoxes() const { return test::boxesOver(m_x, m_window); }
 
     bool playsIntoTheSink() const
     {

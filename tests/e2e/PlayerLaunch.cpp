@@ -1,6 +1,7 @@
 #include "PlayerLaunch.h"
 
 #include <QDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,25 @@ bool findPlayerWindow(const X11Driver& x, QString& window)
         }
     }
     return false;
+}
+
+bool addThroughOpenDialog(const X11Driver& x, const QString& window, const QString& path)
+{
+    const QString title = QStringLiteral("Open");
+    x.click(window, QPoint(335, 383)); // the add button
+    if (!QTest::qWaitFor([&] { return x.visibleWindows(title).size() == 1; }, 10'000))
+        return false;
+    const QString dialog = x.visibleWindows(title).constFirst();
+    x.type(dialog, path);
+    x.key(dialog, QStringLiteral("Return"));
+    return QTest::qWaitFor([&] { return x.visibleWindows(title).isEmpty(); }, 10'000);
+}
+
+QStringList boxesOver(const X11Driver& x, const QString& window)
+{
+    QStringList boxes = x.visibleWindows(playerTitle());
+    boxes.removeAll(window);
+    return boxes;
 }
 
 } // namespace test

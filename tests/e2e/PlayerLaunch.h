@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace test {
 
@@ -34,5 +35,12 @@ bool startPlayer(QProcess& player, const PlayerEnvironment& where);
 // The visible window titled as the player whose size is the main window's; false while
 // there is none.
 bool findPlayerWindow(const X11Driver& x, QString& window);
+
+// Adds `path` to the play list of the main window `window` through the open dialog, typed
+// as a user types it. False when the dialog did not come, or did not go.
+bool addThroughOpenDialog(const X11Driver& x, const QString& window, const QString& path);
+
+// The boxes the player shows over its main window `window`, all captioned as it is.
+QStringList boxesOver(const X11Driver& x, const QString& window);
 
 } // namespace test
