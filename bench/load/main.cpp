@@ -4,8 +4,11 @@
 // every half second for minutes. Prints one figure a line, "name value unit", for
 // bench/load/run.sh to check against its bounds.
 //   ezgivar_load [--minutes N] [--only list|next|loop]
+#include "CountingMedia.h"
+#include "Figure.h"
 #include "LivePlayer.h"
 #include "ProcessCounts.h"
+#include "Slope.h"
 #include "WaveFile.h"
 #include "support/PrivatePulse.h"
 
@@ -32,39 +35,17 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
+using bench::CountingMedia;
+using bench::figure;
 using bench::ProcessCounts;
 using platform::gst::JobThread;
 
 namespace {
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
 double msOf(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
 }
-
-// The GStreamer media layer, counting the opens asked of it.
-class CountingMedia final : public platform::MediaControl
-{
-public:
-    CountingMedia()
-        : m_real(platform::createGstMediaControl())
-    { }
-    OpenResult open(const QString& path) override
-    {
-        ++opens;
-        return m_real->open(path);
-    }
-    int opens = 0;
-
-private:
-    std::unique_ptr<platform::MediaControl> m_real;
-};
 
 // Watches the process from a thread of its own, so that it sees it while the UI thread is
 // busy: the most threads, descriptors and media job threads at any moment.
@@ -307,18 +288,7 @@ void loopRun(const QString& zeroWave, int minutes)
     const double runMinutes = double(clock.elapsed()) / 60'000;
     figure("loop_replays_per_minute", media->opens / runMinutes, "replays");
 
-    // Least squares over the samples after the warm-up.
-    double meanT = 0, meanKb = 0;
-    for (const QPointF& sample : std::as_const(samples)) {
-        meanT += sample.x() / samples.size();
-        meanKb += sample.y() / samples.size();
-    }
-    double covariance = 0, variance = 0;
-    for (const QPointF& sample : std::as_const(samples)) {
-        covariance += (sample.x() - meanT) * (sample.y() - meanKb);
-        variance += (sample.x() - meanT) * (sample.x() - meanT);
-    }
-    figure("loop_rss_slope", variance > 0 ? covariance / variance : 0, "kB/min");
+    figure("loop_rss_slope", bench::leastSquaresSlope(samples), "kB/min");
     figure("loop_rss_growth_after_warmup",
         samples.isEmpty() ? 0 : samples.constLast().y() - samples.constFirst().y(), "kB");
     figure("loop_rss_at_end", samples.isEmpty() ? 0 : samples.constLast().y() / 1024, "MB");

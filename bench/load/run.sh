@@ -16,8 +16,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-build=build/load
-cmake -S bench/load -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+build=build/bench-drivers
+cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j 2 --target ezgivar_load >/dev/null
 
 # Name, least, most ("-" for none). Set from the first runs on the 2-core build machine,
@@ -59,29 +59,7 @@ loop_threads_range                      -      16      # 0 (4 in a 1-minute run)
 loop_error_boxes                        0      0
 EOF
 
-"$build/ezgivar_load" --minutes "$minutes" ${only:+--only "$only"} 2>"$build/load.log" \
+"$build/load/ezgivar_load" --minutes "$minutes" ${only:+--only "$only"} 2>"$build/load.log" \
   | tee "$figures"
 
-awk -v only="$only" '
-  NR == FNR {
-    if ($1 !~ /^#/ && NF >= 3) { least[$1] = $2; most[$1] = $3 }
-    next
-  }
-  { seen[$1] = 1; value = $2 + 0
-    if (!($1 in least)) next
-    if ((least[$1] != "-" && value < least[$1] + 0) || (most[$1] != "-" && value > most[$1] + 0)) {
-      printf "OUT OF BOUNDS: %s = %s (bounds %s .. %s)\n", $1, $2, least[$1], most[$1]
-      bad = 1
-    }
-  }
-  END {
-    for (name in least) {
-      part = name; sub(/_.*/, "", part)
-      if ((only == "" || only == part) && !(name in seen)) {
-        printf "MISSING: %s\n", name
-        bad = 1
-      }
-    }
-    if (bad) exit 1
-    print "all figures within their bounds"
-  }' "$bounds" "$figures"
+bench/common/check-bounds.sh "$bounds" "$figures" "$only"

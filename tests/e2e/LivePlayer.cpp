@@ -36,14 +36,15 @@ LivePlayer::LivePlayer(const platform::GstMediaSettings& media)
     : LivePlayer(platform::createGstMediaControl(media))
 { }
 
-LivePlayer::LivePlayer(std::unique_ptr<platform::MediaControl> media)
+LivePlayer::LivePlayer(std::unique_ptr<platform::MediaControl> media,
+    std::unique_ptr<platform::Clock> clock, std::unique_ptr<platform::RegionalSettings> regional)
 {
     platform::install({
         std::move(media),
         platform::createPulseDeviceVolumes(),
         platform::createBrowserFactory(),
-        platform::createSystemClock(),
-        platform::createLocaleRegionalSettings(),
+        clock ? std::move(clock) : platform::createSystemClock(),
+        regional ? std::move(regional) : platform::createLocaleRegionalSettings(),
     });
     // The shared state lives as long as the process; each player starts it afresh.
     MarqueeText.clear();

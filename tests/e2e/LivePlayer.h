@@ -2,6 +2,8 @@
 
 #include "ModalWatcher.h"
 
+#include "platform/Clock.h"
+#include "platform/RegionalSettings.h"
 #include "platform/gst/GstMediaControl.h"
 
 #include <QElapsedTimer>
@@ -43,8 +45,11 @@ class LivePlayer
 {
 public:
     explicit LivePlayer(const platform::GstMediaSettings& media = {});
-    // The same on `media`, a media layer that wraps the GStreamer one.
-    explicit LivePlayer(std::unique_ptr<platform::MediaControl> media);
+    // The same on `media`, a media layer that wraps the GStreamer one, and, when given, a
+    // clock and regional settings of the caller's in place of the system's.
+    explicit LivePlayer(std::unique_ptr<platform::MediaControl> media,
+        std::unique_ptr<platform::Clock> clock = nullptr,
+        std::unique_ptr<platform::RegionalSettings> regional = nullptr);
     ~LivePlayer();
     LivePlayer(const LivePlayer&) = delete;
     LivePlayer& operator=(const LivePlayer&) = delete;

@@ -1,0 +1,38 @@
+#include "Phase.h"
+
+#include "Figure.h"
+#include "ProcessCounts.h"
+#include "Slope.h"
+
+namespace bench {
+
+void PhaseRecord::sample(double minutes)
+{
+    const ProcessCounts counts = ProcessCounts::now();
+    if (m_residentKb.isEmpty()) {
+        m_fewestFds = m_mostFds = counts.fileDescriptors;
+        m_fewestThreads = m_mostThreads = counts.threads;
+    }
+    m_residentKb << QPointF(minutes, double(counts.residentKb));
+    m_fewestFds = std::min(m_fewestFds, counts.fileDescriptors);
+    m_mostFds = std::max(m_mostFds, counts.fileDescriptors);
+    m_fewestThreads = std::min(m_fewestThreads, counts.threads);
+    m_mostThreads = std::max(m_mostThreads, counts.threads);
+}
+
+void PhaseRecord::print() const
+{
+    const auto name
+        = [this](const char* what) { return (m_name + u'_' + QLatin1StringView(what)).toUtf8(); };
+    const double growth
+        = m_residentKb.isEmpty() ? 0 : m_residentKb.constLast().y() - m_residentKb.constFirst().y();
+    figure(name("samples").constData(), double(m_residentKb.size()), "");
+    figure(name("rss_slope").constData(), leastSquaresSlope(m_residentKb) * 60, "kB/h");
+    figure(name("rss_growth_after_warmup").constData(), growth, "kB");
+    figure(name("rss_at_end").constData(),
+        m_residentKb.isEmpty() ? 0 : m_residentKb.constLast().y() / 1024, "MB");
+    figure(name("fds_range").constData(), m_mostFds - m_fewestFds, "fds");
+    figure(name("threads_range").constData(), m_mostThreads - m_fewestThreads, "threads");
+}
+
+} // namespace bench

@@ -1,0 +1,202 @@
+// The soak: the player window on the real services (GStreamer into a private sound server,
+// Qt offscreen) for hours, in three phases: ticks with nothing playing, a long track
+// playing, and a one-item list of a zero-length wave that replays every half second. Each
+// phase crosses two midnights of a clock moved ahead and changes the locale halfway; every
+// status line is checked. Prints one figure a line, "name value unit", for
+// bench/soak/run.sh to check against its bounds.
+//   ezgivar_soak [--minutes N] [--only idle|long|loop]
+#include "CountingMedia.h"
+#include "Figure.h"
+#include "LivePlayer.h"
+#include "Phase.h"
+#include "ShiftedClock.h"
+#include "StatusLineCheck.h"
+#include "SwitchableRegionalSettings.h"
+#include "WaveFile.h"
+#include "support/PrivatePulse.h"
+
+#include "forms/Unit1.h"
+#include "framework/ListBox.h"
+#include "framework/MediaPlayer.h"
+#include "framework/SpeedButton.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using bench::figure;
+
+namespace {
+
+const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+const QLocale american(QLocale::English, QLocale::UnitedStates);
+
+// The two midnights a phase crosses, and the locales before and after its halfway change.
+struct Calendar
+{
+    QDate firstMidnight;
+    QDate secondMidnight;
+    QLocale before;
+    QLocale after;
+};
+
+QDateTime halfAMinuteBefore(QDate midnight)
+{
+    return QDateTime(midnight, QTime(0, 0)).addSecs(-30);
+}
+
+// Runs one phase for `minutes`: `start` sets the player going once it stands; then the
+// process is sampled every ten seconds after the warm-up, and the figures are printed.
+// `finish` prints the phase's own figures while the player still stands.
+void runPhase(const QString& name, int minutes, const Calendar& calendar,
+    const std::function<void(bench::CountingMedia&)>& start,
+    const std::function<void(bench::CountingMedia&, double minutes)>& finish)
+{
+    auto* media = new bench::CountingMedia;
+    auto* clock = new bench::ShiftedClock;
+    auto* regional = new bench::SwitchableRegionalSettings(calendar.before);
+    clock->moveTo(halfAMinuteBefore(calendar.firstMidnight));
+    test::LivePlayer player { std::unique_ptr<platform::MediaControl>(media),
+        std::unique_ptr<platform::Clock>(clock),
+        std::unique_ptr<platform::RegionalSettings>(regional) };
+    bench::StatusLineCheck statusLine(*clock, *regional);
+    start(*media);
+    player.stalls.reset();
+
+    const qint64 runMs = qint64(minutes) * 60'000;
+    const qint64 warmMs = std::min<qint64>(5 * 60'000, runMs / 5);
+    bench::PhaseRecord record(name);
+    bool changed = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 nextSampleMs = warmMs;
+    while (elapsed.elapsed() < runMs) {
+        QTest::qWait(1000);
+        if (!changed && elapsed.elapsed() >= runMs / 2) {
+            regional->switchTo(calendar.after);
+            // As a change of the locale reaches a window: a LocaleChange event.
+            Form1->setLocale(calendar.after);
+            clock->moveTo(halfAMinuteBefore(calendar.secondMidnight));
+            changed = true;
+        }
+        if (elapsed.elapsed() >= nextSampleMs) {
+            record.sample(double(elapsed.elapsed()) / 60'000);
+            nextSampleMs += 10'000;
+        }
+    }
+    const double ranMinutes = double(elapsed.elapsed()) / 60'000;
+    record.print();
+    const auto named
+        = [&name](const char* what) { return (name + u'_' + QLatin1StringView(what)).toUtf8(); };
+    figure(named("status_checks").constData(), double(statusLine.checks()), "");
+    figure(named("status_mismatches").constData(), double(statusLine.mismatches()), "");
+    if (statusLine.mismatches() > 0)
+        std::fprintf(stderr, "%s: status line %s\n", qPrintable(name),
+            qPrintable(statusLine.firstMismatch()));
+    figure(named("status_midnights").constData(), statusLine.midnights(), "");
+    figure(named("longest_ui_stall").constData(), double(player.stalls.longestStallMs()), "ms");
+    const QStringList errors = player.takeErrors();
+    for (const QString& error : errors)
+        std::fprintf(stderr, "%s: error box \"%s\"\n", qPrintable(name), qPrintable(error));
+    figure(named("error_boxes").constData(), double(errors.size()), "");
+    finish(*media, ranMinutes);
+    test::LivePlayer::click(Form1->SpeedButton2);
+}
+
+void addAndSettle(const QString& path)
+{
+    if (!test::LivePlayer::addItems({ path }))
+        std::fprintf(stderr, "the play list did not take %s\n", qPrintable(path));
+}
+
+// A long track of `minutes`: MP3 when lame is there to make one, else the wave itself.
+QString writeLongTrack(const QTemporaryDir& dir, int minutes)
+{
+    const QString wave = dir.filePath(u"uzun.wav"_s);
+    if (!test::writeToneWave(wave, minutes * 60'000))
+        return {};
+    const QString mp3 = dir.filePath(u"uzun.mp3"_s);
+    QProcess lame;
+    lame.start(u"lame"_s, { u"--quiet"_s, u"-b"_s, u"128"_s, wave, mp3 });
+    if (!lame.waitForFinished(600'000) || lame.exitCode() != 0)
+        return wave;
+    QFile::remove(wave);
+    return mp3;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("DISPLAY");
+    QApplication application(argc, argv);
+    QCommandLineParser options;
+    options.addOption({ u"minutes"_s, u"How long each phase runs."_s, u"N"_s, u"60"_s });
+    options.addOption({ u"only"_s, u"Run one phase: idle, long or loop."_s, u"phase"_s });
+    options.addHelpOption();
+    options.process(application);
+    const int minutes = std::max(1, options.value(u"minutes"_s).toInt());
+    const QString only = options.value(u"only"_s);
+    const auto wanted = [&only](const QString& phase) { return only.isEmpty() || only == phase; };
+
+    test::PrivatePulse pulse;
+    QTemporaryDir dir;
+    if (!pulse.isRunning() || !dir.isValid()) {
+        std::fprintf(stderr, "no sound server: %s\n", qPrintable(pulse.failure()));
+        return 1;
+    }
+    const QString longTrack = writeLongTrack(dir, minutes + 2);
+    const QString silence = dir.filePath(u"sessiz.wav"_s);
+    if (longTrack.isEmpty() || !test::writeToneWave(silence, 0)) {
+        std::fprintf(stderr, "could not write the media files\n");
+        return 1;
+    }
+
+    // A year's end, a leap day and the end of a February, each midnight in both locales.
+    if (wanted(u"idle"_s)) {
+        runPhase(
+            u"idle"_s, minutes, { QDate(2027, 1, 1), QDate(2027, 3, 1), turkish, american },
+            [&](bench::CountingMedia&) { addAndSettle(longTrack); },
+            [](bench::CountingMedia& media, double) { figure("idle_opens", media.opens, ""); });
+    }
+    if (wanted(u"long"_s)) {
+        QElapsedTimer playing;
+        runPhase(
+            u"long"_s, minutes, { QDate(2028, 2, 29), QDate(2028, 1, 1), american, turkish },
+            [&](bench::CountingMedia&) {
+                addAndSettle(longTrack);
+                test::LivePlayer::click(Form1->SpeedButton1);
+                playing.start();
+            },
+            [&](bench::CountingMedia& media, double) {
+                figure("long_opens", media.opens, "");
+                figure("long_still_playing",
+                    Form1->MediaPlayer1->Mode() == platform::MediaMode::Playing ? 1 : 0, "");
+                // The track's position against the time it has played: sound that stalls or
+                // drifts shows here.
+                figure("long_position_lag",
+                    double(playing.elapsed() - Form1->MediaPlayer1->Position()) / 1000, "s");
+            });
+    }
+    if (wanted(u"loop"_s)) {
+        runPhase(
+            u"loop"_s, minutes, { QDate(2027, 3, 1), QDate(2029, 1, 1), turkish, american },
+            [&](bench::CountingMedia&) {
+                addAndSettle(silence);
+                test::LivePlayer::click(Form1->SpeedButton1);
+            },
+            [](bench::CountingMedia& media, double ranMinutes) {
+                figure("loop_replays_per_minute", media.opens / ranMinutes, "replays");
+            });
+    }
+    return 0;
+}
