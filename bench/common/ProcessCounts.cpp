@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace bench {
@@ -29,7 +31,9 @@ qint64 readResidentKb()
 ProcessCounts ProcessCounts::now()
 {
     // Listing /proc/self/fd opens one descriptor of its own while it reads.
-    return { entries(u"/proc/self/fd"_s) - 1, entries(u"/proc/self/task"_s), readResidentKb() };
+    const struct mallinfo2 heap = mallinfo2();
+    return { entries(u"/proc/self/fd"_s) - 1, entries(u"/proc/self/task"_s), readResidentKb(),
+        qint64((heap.uordblks + heap.hblkhd) / 1024) };
 }
 
 } // namespace bench

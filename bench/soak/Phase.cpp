@@ -14,6 +14,7 @@ void PhaseRecord::sample(double minutes)
         m_fewestThreads = m_mostThreads = counts.threads;
     }
     m_residentKb << QPointF(minutes, double(counts.residentKb));
+    m_heapKb << QPointF(minutes, double(counts.heapInUseKb));
     m_fewestFds = std::min(m_fewestFds, counts.fileDescriptors);
     m_mostFds = std::max(m_mostFds, counts.fileDescriptors);
     m_fewestThreads = std::min(m_fewestThreads, counts.threads);
@@ -29,6 +30,9 @@ void PhaseRecord::print() const
     figure(name("samples").constData(), double(m_residentKb.size()), "");
     figure(name("rss_slope").constData(), leastSquaresSlope(m_residentKb) * 60, "kB/h");
     figure(name("rss_growth_after_warmup").constData(), growth, "kB");
+    figure(name("heap_slope").constData(), leastSquaresSlope(m_heapKb) * 60, "kB/h");
+    figure(name("heap_growth_after_warmup").constData(),
+        m_heapKb.isEmpty() ? 0 : m_heapKb.constLast().y() - m_heapKb.constFirst().y(), "kB");
     figure(name("rss_at_end").constData(),
         m_residentKb.isEmpty() ? 0 : m_residentKb.constLast().y() / 1024, "MB");
     figure(name("fds_range").constData(), m_mostFds - m_fewestFds, "fds");

@@ -23,6 +23,7 @@ public:
 private:
     QString m_name;
     QList<QPointF> m_residentKb; // (minutes, kB)
+    QList<QPointF> m_heapKb; // (minutes, kB)
     int m_fewestFds = 0, m_mostFds = 0, m_fewestThreads = 0, m_mostThreads = 0;
 };
 

@@ -1,6 +1,7 @@
 # Sums a heaptrack flame-graph file of leaked bytes ("outer;...;inner bytes" a line) by
 # whose code made each allocation: the innermost frame, below the allocator's own, that
-# belongs to a known owner decides. Prints "owner bytes" lines.
+# belongs to a known owner decides (frames of libraries without symbols are bare addresses
+# and are passed over). Prints "owner bytes" lines.
 {
   bytes = $NF
   stack = substr($0, 1, length($0) - length($NF) - 1)
@@ -8,6 +9,8 @@
   owner = "other"
   for (i = n; i >= 1; --i) {
     f = frames[i]
+    # "name (file.c)" when the library has its debug information.
+    sub(/ \([^)]*\)$/, "", f)
     if (f ~ /^(malloc|calloc|realloc|posix_memalign|aligned_alloc|operator new|g_malloc|g_malloc0|g_realloc|g_try_malloc|g_slice_alloc|g_slice_alloc0|g_memdup|g_strdup|g_strndup)/)
       continue
     if (f ~ /^(platform|framework|bench|test)::/ || f ~ /^T[A-Z][A-Za-z0-9]*::/ || f ~ /^(main|Format[A-Za-z]*|RotateMarquee)\(/) { owner = "ours"; break }

@@ -34,4 +34,4 @@ replays() {
 extra=$(( $(replays "$long" "$long") - $(replays "$short" "$short") ))
 echo "held at exit, bytes: owner, after $short min, after $long min, per extra replay ($extra)"
 join -a 1 -a 2 -e 0 -o 0,1.2,2.2 "$out/loop-$short.owners" "$out/loop-$long.owners" \
-  | awk -v extra="$extra" '{ printf "%-16s %10d %10d %8.1f\n", $1, $2, $3, extra > 0 ? ($3 - $2) / extra : 0 }'
+  | awk -v extra="$extra" '{ printf "%-16s %10d %10d %8.1f\n", $1, $2, $3, (extra > 0 ? ($3 - $2) / extra : 0) }'
