@@ -70,7 +70,7 @@ def main():
         if "startup" in phases:
             subjects = [players.EZGIVAR_PLAYER]
             if os.path.isfile(players.FLOOR):
-                subjects.append(players.FLOOR_PLAYER)
+                subjects += [players.FLOOR_PLAYER, players.TEXT_FLOOR_PLAYER]
             else:
                 results.note("no Qt floor binary; build bench/floor (bench/run.sh does)")
             startup.run(desktop, watcher, desk, subjects + peers, results, options.startups,

@@ -41,6 +41,8 @@ QT = {"QT_QPA_PLATFORM": "xcb"}
 
 EZGIVAR_PLAYER = Player("ezgivar", idle=[EZGIVAR], cwd=REPO, env=QT)
 FLOOR_PLAYER = Player("qt6-floor", idle=[FLOOR], env=QT)
+# The same window with one line of text: the floor with the fonts paid for.
+TEXT_FLOOR_PLAYER = Player("qt6-floor-text", idle=[FLOOR, "--text"], env=QT)
 
 PEERS = [
     Player("audacious-gtk", idle=["audacious", "-G"],

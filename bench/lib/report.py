@@ -7,6 +7,8 @@ import subprocess
 import time
 
 QT_PEERS = ("audacious-qt", "qmmp", "strawberry")
+# The bare Qt windows (bench/floor): floors, not peers.
+FLOORS = ("qt6-floor", "qt6-floor-text")
 
 
 def machine():
@@ -49,7 +51,7 @@ def targets(results):
         return results.median(metric, subject, file)
 
     peers_first = {s: med("exec → first window", s)
-                   for s in results.subjects("exec → first window") if s != "qt6-floor"}
+                   for s in results.subjects("exec → first window") if s not in FLOORS}
     peers_first = {s: v for s, v in peers_first.items() if v is not None}
     message = med("exec → start-up message", "ezgivar")
     if message is not None and peers_first:
@@ -64,7 +66,7 @@ def targets(results):
 
     pss = med("idle PSS", "ezgivar")
     peer_pss = {s: med("idle PSS", s) for s in results.subjects("idle PSS")
-                if s not in ("ezgivar", "qt6-floor")}
+                if s != "ezgivar" and s not in FLOORS}
     if pss is not None and peer_pss:
         lowest = min(peer_pss, key=peer_pss.get)
         out.append(("idle PSS below every peer", pss, peer_pss[lowest], "MB",

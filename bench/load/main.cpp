@@ -5,6 +5,7 @@
 // bench/load/run.sh to check against its bounds.
 //   ezgivar_load [--minutes N] [--only list|next|loop]
 #include "CountingMedia.h"
+#include "DriverOptions.h"
 #include "Figure.h"
 #include "LivePlayer.h"
 #include "ProcessCounts.h"
@@ -22,7 +23,6 @@
 #include "platform/gst/JobThread.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -334,14 +334,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DISPLAY");
     QApplication application(argc, argv);
-    QCommandLineParser options;
-    options.addOption(
-        { u"minutes"_s, u"How long the zero-length wave replays."_s, u"N"_s, u"10"_s });
-    options.addOption({ u"only"_s, u"Run one part: list, next or loop."_s, u"part"_s });
-    options.addHelpOption();
-    options.process(application);
-    const QString only = options.value(u"only"_s);
-    const auto wanted = [&only](const QString& part) { return only.isEmpty() || only == part; };
+    const auto options = bench::DriverOptions::read(
+        application, u"How long the zero-length wave replays."_s, 10, u"list, next or loop"_s);
 
     test::PrivatePulse pulse;
     QTemporaryDir dir;
@@ -349,15 +343,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no sound server: %s\n", qPrintable(pulse.failure()));
         return 1;
     }
-    if (wanted(u"list"_s))
+    if (options.wants(u"list"_s))
         playListRun(10'000);
-    if (wanted(u"next"_s))
+    if (options.wants(u"next"_s))
         nextRun(writeRealFiles(dir), 1000);
-    if (wanted(u"loop"_s)) {
+    if (options.wants(u"loop"_s)) {
         // A header and no samples.
         const QString silence = dir.filePath(u"sessiz.wav"_s);
         test::writeToneWave(silence, 0);
-        loopRun(silence, options.value(u"minutes"_s).toInt());
+        loopRun(silence, options.minutes);
     }
     return 0;
 }

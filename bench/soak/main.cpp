@@ -6,6 +6,7 @@
 // bench/soak/run.sh to check against its bounds.
 //   ezgivar_soak [--minutes N] [--only idle|long|loop]
 #include "CountingMedia.h"
+#include "DriverOptions.h"
 #include "Figure.h"
 #include "LivePlayer.h"
 #include "Phase.h"
@@ -21,7 +22,6 @@
 #include "framework/SpeedButton.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -139,14 +139,10 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DISPLAY");
     QApplication application(argc, argv);
-    QCommandLineParser options;
-    options.addOption({ u"minutes"_s, u"How long each phase runs."_s, u"N"_s, u"60"_s });
-    options.addOption({ u"only"_s, u"Run one phase: idle, long or loop."_s, u"phase"_s });
-    options.addHelpOption();
-    options.process(application);
-    const int minutes = std::max(1, options.value(u"minutes"_s).toInt());
-    const QString only = options.value(u"only"_s);
-    const auto wanted = [&only](const QString& phase) { return only.isEmpty() || only == phase; };
+    const auto options = bench::DriverOptions::read(
+        application, u"How long each phase runs."_s, 60, u"idle, long or loop"_s);
+    // Two midnights, half a minute after the start and after the halfway change, need two.
+    const int minutes = std::max(2, options.minutes);
 
     test::PrivatePulse pulse;
     QTemporaryDir dir;
@@ -162,13 +158,13 @@ int main(int argc, char* argv[])
     }
 
     // A year's end, a leap day and the end of a February, each midnight in both locales.
-    if (wanted(u"idle"_s)) {
+    if (options.wants(u"idle"_s)) {
         runPhase(
             u"idle"_s, minutes, { QDate(2027, 1, 1), QDate(2027, 3, 1), turkish, american },
             [&](bench::CountingMedia&) { addAndSettle(longTrack); },
             [](bench::CountingMedia& media, double) { figure("idle_opens", media.opens, ""); });
     }
-    if (wanted(u"long"_s)) {
+    if (options.wants(u"long"_s)) {
         QElapsedTimer playing;
         runPhase(
             u"long"_s, minutes, { QDate(2028, 2, 29), QDate(2028, 1, 1), american, turkish },
@@ -187,7 +183,7 @@ int main(int argc, char* argv[])
                     double(playing.elapsed() - Form1->MediaPlayer1->Position()) / 1000, "s");
             });
     }
-    if (wanted(u"loop"_s)) {
+    if (options.wants(u"loop"_s)) {
         runPhase(
             u"loop"_s, minutes, { QDate(2027, 3, 1), QDate(2029, 1, 1), turkish, american },
             [&](bench::CountingMedia&) {
