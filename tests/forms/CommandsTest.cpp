@@ -12,6 +12,9 @@
 
 using namespace Qt::StringLiterals;
 
+// Rows of the data-driven cases carry whole media.
+Q_DECLARE_METATYPE(test::FakeMedium)
+
 namespace {
 
 const QStringList ThreeTracks { u"/müzik/bir.mp3"_s, u"/müzik/iki.wav"_s, u"/müzik/üç.mid"_s };
@@ -343,6 +346,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(test::FakeMedium)
 QTEST_MAIN(CommandsTest)
 #include "CommandsTest.moc"
