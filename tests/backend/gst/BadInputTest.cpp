@@ -1,6 +1,7 @@
 // Files a user may pick by mistake or that came out broken: each either plays to an exact
 // end or is refused with a clear reason within the open bound, and the same media layer
 // plays the next good file afterwards.
+#include "GstTexts.h"
 #include "MediaFiles.h"
 #include "MidiBytes.h"
 #include "platform/gst/GstMediaControl.h"
@@ -25,20 +26,6 @@ using platform::MediaMode;
 
 namespace test {
 namespace {
-QString gstText(GQuark domain, int code)
-{
-    gchar* text = gst_error_get_message(domain, code);
-    const QString message = QString::fromUtf8(text);
-    g_free(text);
-    return message;
-}
-
-// What an element posts after the error that stopped its stream; never the reason itself.
-QString flowErrorText()
-{
-    return QString::fromUtf8(g_dgettext("gstreamer-1.0", "Internal data stream error."));
-}
-
 // The longest open() may keep the caller waiting with the default bounds: the medium, a
 // length scan, the teardown of a failed pipeline.
 constexpr qint64 openLimitMs = 4000 + 4000 + 2000;

@@ -1,4 +1,5 @@
 #include "platform/gst/GstMediaControl.h"
+#include "GstTexts.h"
 #include "MediaFiles.h"
 #include "MidiBytes.h"
 #include "platform/gst/JobThread.h"
@@ -23,20 +24,6 @@ using platform::MediaMode;
 
 namespace test {
 namespace {
-QString gstText(GQuark domain, int code)
-{
-    gchar* text = gst_error_get_message(domain, code);
-    const QString message = QString::fromUtf8(text);
-    g_free(text);
-    return message;
-}
-
-// The text a failing stream's source adds after the real error (GStreamer's flow error);
-// never the one to show. Tests run in the C locale, so it is untranslated.
-QString internalStreamErrorText()
-{
-    return QStringLiteral("Internal data stream error.");
-}
 
 // The longest a call may keep the caller waiting, with the default bounds.
 constexpr qint64 openLimitMs = 4000 + 4000 + 2000;
@@ -274,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < openLimitMs);
         QVERIFY(!device);
         QVERIFY(!error.isEmpty());
-        QVERIFY2(error != internalStreamErrorText(), qPrintable(error));
+        QVERIFY2(error != flowErrorText(), qPrintable(error));
         if (!text.isEmpty())
             QCOMPARE(error, text);
     }
