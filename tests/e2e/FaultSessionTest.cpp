@@ -101,11 +101,7 @@ private:
     }
     QStringList errorBoxes() const { return test::boxesOver(m_x, m_window); }
 
-    bool playsIntoTheSink() const
-    {
-        return m_pulse.pactl({ u"list"_s, u"sink-inputs"_s })
-            .contains(u"application.process.binary = \"ezgivar\""_s);
-    }
+    bool playsIntoTheSink() const { return m_pulse.hasStreamOf(u"ezgivar"_s); }
 
     test::PrivatePulse m_pulse;
     test::PrivateXvfb m_xvfb;

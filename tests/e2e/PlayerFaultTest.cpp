@@ -221,10 +221,7 @@ private:
         QVERIFY(QFile::copy(path(name), copy));
     }
 
-    bool playsIntoTheSink() const
-    {
-        return !m_pulse.pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty();
-    }
+    bool playsIntoTheSink() const { return m_pulse.hasStreamOf(); }
 
     static QWidget* engineView()
     {

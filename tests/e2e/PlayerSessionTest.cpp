@@ -118,11 +118,7 @@ private:
             { m_xvfb.display(), m_pulse.serverAddress(), m_home.path(), m_runtime.path() }));
     }
 
-    bool playsIntoTheSink() const
-    {
-        return m_pulse.pactl({ u"list"_s, u"sink-inputs"_s })
-            .contains(u"application.process.binary = \"ezgivar\""_s);
-    }
+    bool playsIntoTheSink() const { return m_pulse.hasStreamOf(u"ezgivar"_s); }
 
     test::PrivatePulse m_pulse;
     test::PrivateXvfb m_xvfb;

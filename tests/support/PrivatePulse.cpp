@@ -121,6 +121,14 @@ void PrivatePulse::stop(int signal)
     m_pid = 0;
 }
 
+bool PrivatePulse::hasStreamOf(const QString& binary) const
+{
+    if (binary.isEmpty())
+        return !pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty();
+    return pactl({ u"list"_s, u"sink-inputs"_s })
+        .contains(u"application.process.binary = \"%1\""_s.arg(binary));
+}
+
 QString PrivatePulse::pactl(const QStringList& arguments) const
 {
     QProcess process;

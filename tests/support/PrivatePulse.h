@@ -33,6 +33,9 @@ public:
     // Runs pactl against this server; returns its standard output, or an empty text on
     // failure.
     QString pactl(const QStringList& arguments) const;
+    // Whether a stream of the program `binary` (of any program when empty) plays into the
+    // server.
+    bool hasStreamOf(const QString& binary = {}) const;
 
 private:
     void stop(int signal);
