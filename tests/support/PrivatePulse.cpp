@@ -5,28 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 
 namespace test {
-namespace {
-// A daemon is not our child, so once dead it may linger as a zombie until its new
-// parent reaps it: count that as gone.
-bool processExists(qint64 pid)
-{
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray fields = stat.readAll();
-    const qsizetype end = fields.lastIndexOf(')');
-    return end > 0 && fields.size() > end + 2 && fields.at(end + 2) != 'Z';
-}
-} // namespace
-
 PrivatePulse::PrivatePulse()
 {
     if (!m_dir.isValid()) {
@@ -70,8 +56,8 @@ bool PrivatePulse::start()
     if (isRunning())
         return true;
     QFile::remove(m_dir.filePath(u"native"_s));
-    QFile::remove(m_dir.filePath(u"runtime/pid"_s));
-    QProcess daemon;
+    m_daemon = std::make_unique<QProcess>();
+    QProcess& daemon = *m_daemon;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"HOME"_s, m_dir.path());
     env.insert(u"XDG_RUNTIME_DIR"_s, m_dir.filePath(u"runtime"_s));
@@ -80,26 +66,33 @@ bool PrivatePulse::start()
     env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
     daemon.setProcessEnvironment(env);
     daemon.setWorkingDirectory(m_dir.path());
+    daemon.setStandardOutputFile(QProcess::nullDevice());
+    daemon.setStandardErrorFile(QProcess::nullDevice());
+    // The server is our child, not a daemon, and ends with us: a test killed from outside
+    // (a time-out) leaves no sound server behind.
+    daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     daemon.start(u"pulseaudio"_s,
-        { u"-n"_s, u"-F"_s, m_dir.filePath(u"default.pa"_s), u"--daemonize=yes"_s,
-            u"--exit-idle-time=-1"_s, u"--use-pid-file=yes"_s, u"--disallow-exit"_s,
+        { u"-n"_s, u"-F"_s, m_dir.filePath(u"default.pa"_s), u"--daemonize=no"_s,
+            u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disallow-exit"_s,
             u"--log-target=file:"_s + m_dir.filePath(u"server.log"_s) });
-    if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) {
-        m_failure = u"pulseaudio did not start: "_s + QString::fromLocal8Bit(daemon.readAll());
+    if (!daemon.waitForStarted(10000)) {
+        m_failure = u"pulseaudio did not start: "_s + daemon.errorString();
+        m_daemon.reset();
         return false;
     }
+    m_pid = daemon.processId();
     const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QFile pidFile(m_dir.filePath(u"runtime/pid"_s));
-        if (pidFile.open(QIODevice::ReadOnly))
-            m_pid = pidFile.readAll().trimmed().toLongLong();
-        if (m_pid > 0 && QFileInfo::exists(m_dir.filePath(u"native"_s))) {
+    while (!deadline.hasExpired() && daemon.state() == QProcess::Running) {
+        if (QFileInfo::exists(m_dir.filePath(u"native"_s))) {
             m_failure.clear();
             return true;
         }
-        QThread::msleep(10);
+        daemon.waitForFinished(10);
     }
-    m_failure = u"pulseaudio started but its socket never appeared"_s;
+    m_failure = daemon.state() == QProcess::Running
+        ? u"pulseaudio started but its socket never appeared"_s
+        : u"pulseaudio ended at start-up; see its server.log"_s;
+    stop(SIGKILL);
     return false;
 }
 
@@ -110,14 +103,16 @@ void PrivatePulse::kill()
 
 void PrivatePulse::stop(int signal)
 {
-    if (!isRunning())
+    if (!m_daemon)
         return;
-    ::kill(static_cast<pid_t>(m_pid), signal);
-    const QDeadlineTimer deadline(5000);
-    while (processExists(m_pid) && !deadline.hasExpired())
-        QThread::msleep(5);
-    if (processExists(m_pid))
-        ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+    if (m_daemon->state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(m_pid), signal);
+        if (!m_daemon->waitForFinished(5000)) {
+            ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+            m_daemon->waitForFinished(5000);
+        }
+    }
+    m_daemon.reset();
     m_pid = 0;
 }
 

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QProcess;
+
 namespace test {
 
-// A sound server of the test's own: a PulseAudio daemon on a private socket with one null
-// sink, its monitor, one null source and stream-restore. Started by the constructor,
-// stopped by its pid in the destructor; the process environment points libpulse at it.
+// A sound server of the test's own: a PulseAudio server on a private socket with one null
+// sink, its monitor, one null source and stream-restore. Started by the constructor as a
+// child that dies with this process, stopped by its pid in the destructor; the process
+// environment points libpulse at it.
 class PrivatePulse
 {
 public:
@@ -41,6 +46,7 @@ private:
     void stop(int signal);
 
     QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_daemon;
     qint64 m_pid = 0;
     QString m_failure;
 };
