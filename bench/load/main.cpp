@@ -10,8 +10,8 @@
 #include "LivePlayer.h"
 #include "ProcessCounts.h"
 #include "Slope.h"
-#include "WaveFile.h"
 #include "support/PrivatePulse.h"
+#include "support/WaveFile.h"
 
 #include "forms/Unit1.h"
 #include "framework/EventGuard.h"

@@ -13,8 +13,8 @@
 #include "ShiftedClock.h"
 #include "StatusLineCheck.h"
 #include "SwitchableRegionalSettings.h"
-#include "WaveFile.h"
 #include "support/PrivatePulse.h"
+#include "support/WaveFile.h"
 
 #include "forms/Unit1.h"
 #include "framework/ListBox.h"

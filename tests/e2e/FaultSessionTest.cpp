@@ -1,10 +1,10 @@
 // The real program given a MIDI file that would wedge the MIDI parser: Play reports it in
 // one error box, and Stop, Next and Exit all still answer, Exit with code 0.
 #include "PlayerLaunch.h"
-#include "WaveFile.h"
 #include "X11Driver.h"
 #include "support/PrivatePulse.h"
 #include "support/PrivateXvfb.h"
+#include "support/WaveFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,10 +3,10 @@
 // cannot be played gives one error box, after which the good file plays again.
 #include "PlayerLaunch.h"
 #include "SinkLevel.h"
-#include "WaveFile.h"
 #include "X11Driver.h"
 #include "support/PrivatePulse.h"
 #include "support/PrivateXvfb.h"
+#include "support/WaveFile.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,8 +3,8 @@
 // page missing. After each, nothing froze, the play list and the selection are what the
 // commands made them, at most one error box came up, and Play works once the fault is gone.
 #include "LivePlayer.h"
-#include "WaveFile.h"
 #include "support/PrivatePulse.h"
+#include "support/WaveFile.h"
 
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"

@@ -1,9 +1,9 @@
 // The real program under a private X server and sound server, driven as a user drives it.
 #include "PlayerLaunch.h"
-#include "WaveFile.h"
 #include "X11Driver.h"
 #include "support/PrivatePulse.h"
 #include "support/PrivateXvfb.h"
+#include "support/WaveFile.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,32 +1,15 @@
 #include "MediaFiles.h"
 
+#include "support/WaveFile.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QtEndian>
 
-#include <cmath>
-#include <numbers>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace test {
-namespace {
-void appendLittleEndian32(QByteArray& bytes, quint32 value)
-{
-    char word[4];
-    qToLittleEndian(value, word);
-    bytes.append(word, 4);
-}
-
-void appendLittleEndian16(QByteArray& bytes, quint16 value)
-{
-    char half[2];
-    qToLittleEndian(value, half);
-    bytes.append(half, 2);
-}
-} // namespace
-
 MediaFiles::MediaFiles()
 {
     if (!m_dir.isValid())
@@ -35,30 +18,11 @@ MediaFiles::MediaFiles()
 
 QString MediaFiles::writeWave(const QString& name, int durationMs)
 {
-    constexpr int rate = 44100;
-    constexpr int channels = 2;
-    const qint64 frames = qint64(rate) * durationMs / 1000;
-    QByteArray samples;
-    samples.reserve(frames * channels * 2);
-    for (qint64 frame = 0; frame < frames; ++frame) {
-        const double phase = 2 * std::numbers::pi * 440 * double(frame) / rate;
-        const auto sample = qint16(std::lround(8000 * std::sin(phase)));
-        for (int channel = 0; channel < channels; ++channel)
-            appendLittleEndian16(samples, quint16(sample));
+    if (!writeToneWave(path(name), durationMs)) {
+        m_failure = u"cannot write "_s + name;
+        return {};
     }
-    QByteArray wave("RIFF");
-    appendLittleEndian32(wave, quint32(36 + samples.size()));
-    wave += "WAVEfmt ";
-    appendLittleEndian32(wave, 16);
-    appendLittleEndian16(wave, 1); // PCM
-    appendLittleEndian16(wave, channels);
-    appendLittleEndian32(wave, rate);
-    appendLittleEndian32(wave, rate * channels * 2);
-    appendLittleEndian16(wave, channels * 2);
-    appendLittleEndian16(wave, 16);
-    wave += "data";
-    appendLittleEndian32(wave, quint32(samples.size()));
-    return writeBytes(name, wave + samples);
+    return path(name);
 }
 
 QString MediaFiles::writeBytes(const QString& name, const QByteArray& bytes)
