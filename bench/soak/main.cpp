@@ -150,9 +150,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no sound server: %s\n", qPrintable(pulse.failure()));
         return 1;
     }
-    const QString longTrack = writeLongTrack(dir, minutes + 2);
+    // The idle phase lists the long track too, without playing it.
+    const bool needsLongTrack = options.wants(u"idle"_s) || options.wants(u"long"_s);
+    const QString longTrack = needsLongTrack ? writeLongTrack(dir, minutes + 2) : QString();
     const QString silence = dir.filePath(u"sessiz.wav"_s);
-    if (longTrack.isEmpty() || !test::writeToneWave(silence, 0)) {
+    if ((needsLongTrack && longTrack.isEmpty()) || !test::writeToneWave(silence, 0)) {
         std::fprintf(stderr, "could not write the media files\n");
         return 1;
     }
