@@ -5,6 +5,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "framework/Application.h"
+#include "framework/Picture.h"
 #include "platform/LocaleRegionalSettings.h"
 #include "platform/Platform.h"
 #include "platform/SystemClock.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QIcon>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +22,8 @@ namespace {
 
 QIcon applicationIcon()
 {
-    QIcon icon;
-    for (const QString& file :
-        { u":/icons/app-16.png"_s, u":/icons/app-32.png"_s, u":/icons/app-48.png"_s })
-        icon.addFile(file);
-    return icon;
+    return framework::windowIconFrom(
+        { u":/icons/app-16.png"_s, u":/icons/app-32.png"_s, u":/icons/app-48.png"_s });
 }
 
 } // namespace

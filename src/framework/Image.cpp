@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include "Picture.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,7 +13,7 @@ TImage::TImage(QWidget* parent)
 
 void TImage::SetPicture(const QString& imagePath)
 {
-    m_picture = QPixmap(imagePath);
+    m_picture = QPixmap::fromImage(readPicture(imagePath));
     update();
 }
 

@@ -7,6 +7,7 @@
 #include "ListBox.h"
 #include "MediaPlayer.h"
 #include "OpenDialog.h"
+#include "Picture.h"
 #include "SpeedButton.h"
 #include "StatusBar.h"
 #include "Timer.h"
@@ -15,7 +16,6 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -289,12 +289,8 @@ void LayoutLoader::applyWindow(const layout::Window& window)
     m_form.setWindowTitle(window.caption);
     m_form.setWindowFlags(flagsFor(window.border));
     m_form.setFont(fontOf(window.font));
-    if (!window.icons.isEmpty()) {
-        QIcon icon;
-        for (const QString& file : window.icons)
-            icon.addFile(file);
-        m_form.setWindowIcon(icon);
-    }
+    if (!window.icons.isEmpty())
+        m_form.setWindowIcon(windowIconFrom(window.icons));
     m_form.move(window.bounds.topLeft());
     if (window.border == layout::Border::Sizeable)
         m_form.resize(window.bounds.size());

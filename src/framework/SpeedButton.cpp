@@ -1,7 +1,8 @@
 #include "SpeedButton.h"
 
+#include "Picture.h"
+
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 
 namespace framework {
@@ -35,7 +36,7 @@ QImage glyphWithTransparentKey(QImage glyph)
 
 void TSpeedButton::SetGlyph(const QString& imagePath)
 {
-    setIcon(QIcon(QPixmap::fromImage(glyphWithTransparentKey(QImage(imagePath)))));
+    setIcon(QIcon(QPixmap::fromImage(glyphWithTransparentKey(readPicture(imagePath)))));
 }
 
 void TSpeedButton::SetHint(const QString& hint)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace framework {
+
+// A picture file read in the format its suffix names; a null image when it cannot be read.
+QImage readPicture(const QString& file);
+
+// A window icon from the same picture drawn at several sizes.
+QIcon windowIconFrom(const QStringList& pictureFiles);
+
+} // namespace framework
