@@ -174,6 +174,11 @@ private Q_SLOTS:
             auto* dialog = qobject_cast<QFileDialog*>(box);
             if (!dialog)
                 return false;
+            // A dialog leaves its file name field as it is while the field has the
+            // keyboard, and then accepts the folder instead; when the field has it
+            // depends on when the window was activated.
+            if (QWidget* focused = dialog->focusWidget())
+                focused->clearFocus();
             dialog->selectFile(pick);
             static_cast<QDialog*>(dialog)->accept();
             return true;
