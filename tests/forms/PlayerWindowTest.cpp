@@ -7,12 +7,14 @@
 #include "framework/Label.h"
 #include "framework/ListBox.h"
 #include "framework/MediaPlayer.h"
+#include "framework/Picture.h"
 #include "framework/SpeedButton.h"
 #include "framework/StatusBar.h"
 #include "framework/Timer.h"
 #include "framework/TrackBar.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QPainter>
 #include <QTest>
@@ -203,6 +205,20 @@ private Q_SLOTS:
         QCOMPARE(button->accessibleName(), hint);
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Pictures are read in the format their names give, with no guessing from the
+    // content: a picture whose name and content disagree would show as nothing.
+    void everyPictureOfTheProgramIsRead()
+    {
+        for (const QString& folder : { u":/glyphs"_s, u":/icons"_s, u":/pictures"_s }) {
+            QDirIterator files(folder, { u"*.png"_s, u"*.jpg"_s }, QDir::Files);
+            QVERIFY2(files.hasNext(), qPrintable(folder));
+            while (files.hasNext()) {
+                const QString file = files.next();
+                QVERIFY2(!framework::readPicture(file).isNull(), qPrintable(file));
+            }
+        }
     }
 
     void controlsAreDrawnInCreationOrder()
