@@ -3,10 +3,8 @@
 #include "BrowserEnginePlugin.h"
 #include "FallbackBrowserView.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPluginLoader>
+#include "platform/PluginLoading.h"
+
 #include <QStringList>
 
 #include <unistd.h>
@@ -16,33 +14,13 @@ using namespace Qt::StringLiterals;
 namespace platform {
 namespace {
 
-// The folders and file name come from CMake, which also puts the plugin there.
-QStringList pluginFolders()
-{
-    const QString chosen = qEnvironmentVariable("EZGIVAR_PLUGIN_PATH");
-    if (!chosen.isEmpty())
-        return { chosen };
-    return { QDir(QCoreApplication::applicationDirPath())
-                 .filePath(QStringLiteral(EZGIVAR_INSTALLED_PLUGIN_DIR)),
-        QStringLiteral(EZGIVAR_BUILD_PLUGIN_DIR) };
-}
-
 BrowserEnginePlugin* loadBrowserEngine()
 {
     QStringList failures;
-    for (const QString& folder : pluginFolders()) {
-        const QString file = QDir(folder).filePath(QStringLiteral(EZGIVAR_BROWSER_PLUGIN_FILE));
-        if (!QFileInfo::exists(file)) {
-            failures << file + u": not found"_s;
-            continue;
-        }
-        // Never unloaded: views made by the plugin live as long as their windows.
-        QPluginLoader loader(file);
-        if (auto* engine = qobject_cast<BrowserEnginePlugin*>(loader.instance()))
-            return engine;
-        failures << file + u": "_s
-                + (loader.isLoaded() ? u"not a browser engine plugin"_s : loader.errorString());
-    }
+    // The file name comes from CMake, which also builds the plugin under that name.
+    if (auto* engine
+        = loadPlugin<BrowserEnginePlugin>(QStringLiteral(EZGIVAR_BROWSER_PLUGIN_FILE), failures))
+        return engine;
     qWarning("Help browser engine not loaded, using the simple view instead. %s",
         qUtf8Printable(failures.join(u"; "_s)));
     return nullptr;

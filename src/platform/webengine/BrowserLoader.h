@@ -17,11 +17,7 @@ void prepareBrowserEngine();
 // the plugin cannot be loaded (missing, or not a plugin of this build), a warning names what
 // was tried and every view is a simple stand-in that shows our own Turkish page saying that
 // the help browser could not be started, with the address it was asked for.
-//
-// The plugin is looked for, in this order, in:
-//   $EZGIVAR_PLUGIN_PATH, when set, and then nowhere else (tests point it elsewhere);
-//   <folder of the executable>/../lib/ezgivar/plugins (the installed layout);
-//   <build folder>/plugins/ezgivar (so a built binary runs from its build folder).
+// The plugin is looked for where platform::pluginFolders() says.
 std::unique_ptr<BrowserFactory> createBrowserFactory();
 
 } // namespace platform
