@@ -33,6 +33,7 @@ fail() {
 # The files, exactly.
 cat >"$scratch/expected" <<'FILES'
 ./usr/bin/ezgivar
+./usr/lib/ezgivar/plugins/libezgivar_gst_engine.so
 ./usr/lib/ezgivar/plugins/libezgivar_webengine.so
 ./usr/share/applications/ezgivar.desktop
 ./usr/share/ezgivar/yardim/yardim.htm

@@ -9,7 +9,7 @@
 #include "platform/LocaleRegionalSettings.h"
 #include "platform/Platform.h"
 #include "platform/SystemClock.h"
-#include "platform/gst/GstMediaControl.h"
+#include "platform/gst/MediaEngineLoader.h"
 #include "platform/pulse/PulseDeviceVolumes.h"
 #include "platform/webengine/BrowserLoader.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(u"ezgivar"_s);
 
     platform::install({
-        platform::createGstMediaControl(),
+        platform::createMediaEngineLoader(),
         platform::createPulseDeviceVolumes(),
         platform::createBrowserFactory(),
         platform::createSystemClock(),
