@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 
+#include <memory>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,6 +34,9 @@ QIcon applicationIcon()
 int main(int argc, char* argv[])
 {
     platform::prepareBrowserEngine();
+    // Made first, so that the sound server's answers come in while Qt starts: the volume
+    // sliders read the levels as the player window is built.
+    std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(u"ezgivar"_s);
     QApplication::setApplicationVersion(u"1.0.0.1"_s);
@@ -38,7 +44,7 @@ int main(int argc, char* argv[])
 
     platform::install({
         platform::createMediaEngineLoader(),
-        platform::createPulseDeviceVolumes(),
+        std::move(volumes),
         platform::createBrowserFactory(),
         platform::createSystemClock(),
         platform::createLocaleRegionalSettings(),

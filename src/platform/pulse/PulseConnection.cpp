@@ -43,10 +43,6 @@ void ring(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdat
     pa_threaded_mainloop_signal(alarm->loop, 0);
 }
 
-void wakeOnStateChange(pa_context*, void* loop)
-{
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
 } // namespace
 
 void PulseRequest::finish(bool succeeded)
@@ -76,6 +72,15 @@ PulseConnection::~PulseConnection()
     }
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
+}
+
+void PulseConnection::connectAhead()
+{
+    if (!m_loop)
+        return;
+    LoopLock lock(m_loop);
+    if (!m_context)
+        startConnecting();
 }
 
 bool PulseConnection::inspect(const std::function<void()>& look)
@@ -130,9 +135,27 @@ bool PulseConnection::ensureCurrent()
 
 bool PulseConnection::ensureConnected()
 {
-    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
+    if (m_context) {
+        const pa_context_state_t state = pa_context_get_state(m_context);
+        if (state == PA_CONTEXT_READY)
+            return true;
+        // The server went away, or an attempt made ahead failed: try anew.
+        if (!PA_CONTEXT_IS_GOOD(state))
+            dropContext();
+    }
+    if (!m_context && !startConnecting())
+        return false;
+    const Outcome outcome
+        = waitUntil([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; }, true);
+    if (outcome == Outcome::Finished)
         return true;
     dropContext();
+    pauseRetries(outcome == Outcome::TimedOut ? HungServerPause : RetryPause);
+    return false;
+}
+
+bool PulseConnection::startConnecting()
+{
     if (std::chrono::steady_clock::now() < m_quietUntil)
         return false;
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Ezgivar");
@@ -140,22 +163,24 @@ bool PulseConnection::ensureConnected()
         pauseRetries(RetryPause);
         return false;
     }
-    pa_context_set_state_callback(m_context, &wakeOnStateChange, m_loop);
+    pa_context_set_state_callback(m_context, &PulseConnection::takeStateChange, this);
     // Never start a server of our own: no server means no devices.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         dropContext();
         pauseRetries(RetryPause);
         return false;
     }
-    const Outcome outcome
-        = waitUntil([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; }, true);
-    if (outcome == Outcome::Finished) {
-        m_watcher.follow(m_context, m_loop);
-        return true;
-    }
-    dropContext();
-    pauseRetries(outcome == Outcome::TimedOut ? HungServerPause : RetryPause);
-    return false;
+    return true;
+}
+
+void PulseConnection::takeStateChange(pa_context* context, void* userdata)
+{
+    auto& connection = *static_cast<PulseConnection*>(userdata);
+    // The watcher starts following the moment the connection is ready, on the loop's thread,
+    // whether or not a caller is waiting yet.
+    if (pa_context_get_state(context) == PA_CONTEXT_READY)
+        connection.m_watcher.follow(context, connection.m_loop);
+    pa_threaded_mainloop_signal(connection.m_loop, 0);
 }
 
 PulseConnection::Outcome PulseConnection::waitUntil(

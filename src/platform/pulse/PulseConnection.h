@@ -41,12 +41,12 @@ public:
 };
 
 // A connection to the sound server on a threaded main loop, used synchronously from one
-// thread at a time, with a watcher that follows the server over it. Connects on first use and
-// again on the next use after the server went away. Every wait is bounded (one second), and
-// there is a wait only when an answer is due: connecting, the watcher's answers, a request.
-// After a connection attempt failed, calls fail at once for a second; after a server that
-// did not answer in time, for five seconds, so that a hung server blocks the caller once per
-// pause and not on every call.
+// thread at a time, with a watcher that follows the server over it. Connects ahead of use or
+// on first use, and again on the next use after the server went away. Every wait is bounded
+// (one second), and there is a wait only when an answer is due: connecting, the watcher's
+// answers, a request. After a connection attempt failed, calls fail at once for a second;
+// after a server that did not answer in time, for five seconds, so that a hung server blocks
+// the caller once per pause and not on every call.
 class PulseConnection
 {
 public:
@@ -55,6 +55,9 @@ public:
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
+    // Starts connecting without waiting for the server, so that the first use finds the
+    // connection ready, or waits only for what is left of the exchange.
+    void connectAhead();
     // Runs `look` with the loop locked once the watcher is current on a ready connection.
     // False, without running it, when there is none.
     bool inspect(const std::function<void()>& look);
@@ -67,6 +70,9 @@ private:
 
     bool ensureCurrent();
     bool ensureConnected();
+    // False when the attempt failed at once or retries are paused.
+    bool startConnecting();
+    static void takeStateChange(pa_context* context, void* connection);
     Outcome waitUntil(const std::function<bool()>& finished, bool whileConnecting);
     void dropContext();
     void pauseRetries(std::chrono::seconds pause);

@@ -47,6 +47,8 @@ bool isConsistent(const DeviceState& state)
 class PulseDeviceVolumes final : public DeviceVolumes
 {
 public:
+    PulseDeviceVolumes() { m_connection.connectAhead(); }
+
     int deviceCount(VolumeClass kind) override
     {
         int count = 0;

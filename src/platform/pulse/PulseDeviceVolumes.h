@@ -12,7 +12,9 @@ namespace platform {
 inline constexpr char MidiSynthStreamId[] = "ezgivar-synth";
 
 // Device levels on the PulseAudio server that libpulse finds (PULSE_SERVER or the user's
-// own); never starts a server.
+// own); never starts a server. It starts connecting as it is made, without waiting: the
+// exchange with the server runs on its own thread while the caller goes on, so made early,
+// the first call finds the levels already in.
 //
 // Wave output: the sinks, the default sink first, then the others in the server's order.
 // Auxiliary: the sources that are not monitors, the default source first when it is not a

@@ -2,12 +2,14 @@
 #include "PactlProbe.h"
 #include "PlayingStream.h"
 #include "StreamRestoreProbe.h"
+#include "platform/pulse/PulseConnection.h"
 #include "support/PrivatePulse.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -62,6 +64,17 @@ const char* labelOf(VolumeClass kind)
 {
     return kind == VolumeClass::WaveOut ? "wave" : kind == VolumeClass::Auxiliary ? "aux" : "midi";
 }
+
+// Counts the connections it was asked to follow; its copy is always current.
+class FollowCounter final : public platform::pulse::ContextWatcher
+{
+public:
+    void follow(pa_context*, pa_threaded_mainloop*) override { ++follows; }
+    void forget() override { }
+    Sync sync() const override { return Sync::Current; }
+
+    std::atomic<int> follows = 0;
+};
 } // namespace
 
 class PulseDeviceVolumesTest : public QObject
@@ -95,6 +108,7 @@ private Q_SLOTS:
     void noStoredStreamVolumesMeansNoSynthesizer();
     void synthesizerComesAndGoesWithStoredStreamVolumes();
 
+    void connectionMadeAheadIsFollowedBeforeItsFirstUse();
     void goneServerMeansNoDevicesUntilItIsBack();
     void hungServerCostsOneBoundedWait();
 
@@ -460,6 +474,18 @@ void PulseDeviceVolumesTest::synthesizerComesAndGoesWithStoredStreamVolumes()
     StreamRestoreProbe restore;
     QVERIFY(restore.store(SynthId, 4321, 8765));
     QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(4321, 8765)));
+}
+
+void PulseDeviceVolumesTest::connectionMadeAheadIsFollowedBeforeItsFirstUse()
+{
+    FollowCounter watcher;
+    platform::pulse::PulseConnection connection(watcher);
+    connection.connectAhead();
+    // The exchange with the server completes with no caller waiting for it...
+    QTRY_COMPARE(watcher.follows.load(), 1);
+    // ...and the first use takes that connection as it is.
+    QVERIFY(connection.inspect([] {}));
+    QCOMPARE(watcher.follows.load(), 1);
 }
 
 void PulseDeviceVolumesTest::goneServerMeansNoDevicesUntilItIsBack()
