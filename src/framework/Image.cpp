@@ -13,7 +13,8 @@ TImage::TImage(QWidget* parent)
 
 void TImage::SetPicture(const QString& imagePath)
 {
-    m_picture = QPixmap::fromImage(readPicture(imagePath));
+    m_picturePath = imagePath;
+    m_picture.reset();
     update();
 }
 
@@ -25,11 +26,13 @@ void TImage::SetStretch(bool stretch)
 
 void TImage::paintEvent(QPaintEvent*)
 {
+    if (!m_picture)
+        m_picture = QPixmap::fromImage(readPicture(m_picturePath));
     QPainter painter(this);
     if (m_stretch)
-        painter.drawPixmap(rect(), m_picture);
+        painter.drawPixmap(rect(), *m_picture);
     else
-        painter.drawPixmap(0, 0, m_picture);
+        painter.drawPixmap(0, 0, *m_picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

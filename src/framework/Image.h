@@ -2,12 +2,15 @@
 
 #include "EventGuard.h"
 
+#include <QPixmap>
 #include <QWidget>
+
+#include <optional>
 
 namespace framework {
 
 // A picture: drawn at its own size from the top-left corner, or stretched to fill the
-// control. A click on it runs its click handler.
+// control; its file is read when it is first drawn. A click on it runs its click handler.
 class TImage : public QWidget
 {
 public:
@@ -23,7 +26,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap m_picture;
+    QString m_picturePath;
+    std::optional<QPixmap> m_picture;
     bool m_stretch = false;
     bool m_pressed = false;
     TNotifyEvent m_onClick;

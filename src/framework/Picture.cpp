@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include "DeferredIcon.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -18,10 +20,12 @@ QImage readPicture(const QString& file)
 
 QIcon windowIconFrom(const QStringList& pictureFiles)
 {
-    QIcon icon;
-    for (const QString& file : pictureFiles)
-        icon.addPixmap(QPixmap::fromImage(readPicture(file)));
-    return icon;
+    return deferredIcon([pictureFiles] {
+        QIcon icon;
+        for (const QString& file : pictureFiles)
+            icon.addPixmap(QPixmap::fromImage(readPicture(file)));
+        return icon;
+    });
 }
 
 } // namespace framework

@@ -1,5 +1,6 @@
 #include "SpeedButton.h"
 
+#include "DeferredIcon.h"
 #include "Picture.h"
 
 #include <QIcon>
@@ -36,7 +37,9 @@ QImage glyphWithTransparentKey(QImage glyph)
 
 void TSpeedButton::SetGlyph(const QString& imagePath)
 {
-    setIcon(QIcon(QPixmap::fromImage(glyphWithTransparentKey(readPicture(imagePath)))));
+    setIcon(deferredIcon([imagePath] {
+        return QIcon(QPixmap::fromImage(glyphWithTransparentKey(readPicture(imagePath))));
+    }));
 }
 
 void TSpeedButton::SetHint(const QString& hint)

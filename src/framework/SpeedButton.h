@@ -13,7 +13,8 @@ class TSpeedButton : public QToolButton
 public:
     explicit TSpeedButton(QWidget* parent);
 
-    // The glyph image; every pixel of the colour of its lower-left pixel is transparent.
+    // The glyph image, read when the button is first drawn; every pixel of the colour of its
+    // lower-left pixel is transparent.
     void SetGlyph(const QString& imagePath);
     void SetHint(const QString& hint);
     const TNotifyEvent& OnClick() const { return m_onClick; }
