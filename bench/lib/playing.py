@@ -1,6 +1,7 @@
 """While playing: CPU % of one core, wake-ups/s and PSS of the player's process tree over
 20 s after 3 s of warm-up, with proof that the sound reached the null sink (the player's
-own stream on the sink, and the sink's monitor loud through the window).
+own stream on the sink, and the sink's monitor loud through the window, captured in ordinary
+blocks rather than the small ones that time onsets).
 
 Peers and the bare decoders are given the file on their command line; Ezgivar takes no
 arguments, so it is driven as a user would: the open dialog, a typed path, then Play.
@@ -16,13 +17,14 @@ WARM_UP = 3.0
 
 
 def _measure(session, monitor, results, name, kind, pid, seconds):
-    time.sleep(WARM_UP)
-    start = time.monotonic()
-    rates = procs.measure(pid, seconds)
-    tree = procs.tree(pid)
-    pss = procs.pss_kib(tree) / 1024
-    streams = sound.streams_of(session, tree)
-    loud = monitor.loud_fraction(start, time.monotonic())
+    with monitor.for_cost():
+        time.sleep(WARM_UP)
+        start = time.monotonic()
+        rates = procs.measure(pid, seconds)
+        tree = procs.tree(pid)
+        pss = procs.pss_kib(tree) / 1024
+        streams = sound.streams_of(session, tree)
+        loud = monitor.loud_fraction(start, time.monotonic())
     if not streams or loud < 0.9:
         results.note(f"{name} on {kind}: no proof of sound (streams {len(streams)}, "
                      f"loud {loud:.0%}); figures dropped")

@@ -4,6 +4,7 @@ streams listed.
 """
 
 import array
+import contextlib
 import subprocess
 import threading
 import time
@@ -18,18 +19,31 @@ FRAME_BYTES = 2 * CHANNELS
 LOUD = 300
 
 
+# Timing an onset needs small blocks. A capture that small sets the sink's latency for every
+# stream on it, and so drives each player's sink thread (a bare playbin wakes about 415
+# times a second under it, against about 125 without). Cost windows use a capture of
+# ordinary size, enough to prove the sound and light enough to leave the players as a
+# user's desktop would.
+TIMING_LATENCY_MS = 5
+COST_LATENCY_MS = 100
+
+
 class Monitor:
     """Captures the sink's monitor for as long as it lives."""
 
-    def __init__(self, session, latency_ms=5):
-        self._capture = subprocess.Popen(
-            ["parec", "-s", session.pulse_server, "-d", MONITOR, "--raw", "--format=s16le",
-             f"--rate={RATE}", f"--channels={CHANNELS}", f"--latency-msec={latency_ms}",
-             "--client-name=ezgivar-bench-monitor"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
-        self._blocks = []  # (arrival, first frame time, peak of block, samples)
+    def __init__(self, session, latency_ms=TIMING_LATENCY_MS):
+        self._session = session
+        self._blocks = []  # (arrival, first frame time, samples)
         self._lock = threading.Condition()
-        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._start(latency_ms)
+
+    def _start(self, latency_ms):
+        self._capture = subprocess.Popen(
+            ["parec", "-s", self._session.pulse_server, "-d", MONITOR, "--raw",
+             "--format=s16le", f"--rate={RATE}", f"--channels={CHANNELS}",
+             f"--latency-msec={latency_ms}", "--client-name=ezgivar-bench-monitor"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self._thread = threading.Thread(target=self._read, args=(self._capture,), daemon=True)
         self._thread.start()
 
     def close(self):
@@ -41,10 +55,26 @@ class Monitor:
             self._capture.wait()
         self._thread.join(5)
 
-    def _read(self):
+    @contextlib.contextmanager
+    def for_cost(self):
+        """Captures in ordinary blocks while the body measures a player's cost; onsets
+        cannot be timed meanwhile."""
+        self.close()
+        self._start(COST_LATENCY_MS)
+        try:
+            yield self
+        finally:
+            self.close()
+            restarted = time.monotonic()
+            self._start(TIMING_LATENCY_MS)
+            # Onsets are timed again only once the small blocks flow.
+            if self._scan(restarted, lambda start, samples: True, timeout=5) is None:
+                raise RuntimeError("the sink's monitor gave no blocks after its restart")
+
+    def _read(self, capture):
         leftover = b""
         while True:
-            data = self._capture.stdout.read(4096)
+            data = capture.stdout.read(4096)
             if not data:
                 return
             arrival = time.monotonic()
