@@ -34,8 +34,9 @@ private:
             m_engine = plugin->createMediaControl();
             return;
         }
-        m_failure = u"Ortam katmanı yüklenemedi: "_s + failures.join(u"; "_s);
-        qWarning("Media engine not loaded. %s", qUtf8Printable(failures.join(u"; "_s)));
+        const QString tried = failures.join(u"; "_s);
+        m_failure = u"Ortam katmanı yüklenemedi: "_s + tried;
+        qWarning("Media engine not loaded. %s", qUtf8Printable(tried));
     }
 
     bool m_loadTried = false;
