@@ -2,8 +2,8 @@
 // be read by the MIDI parser safely, as it gets it: inside its tracks and its buffer, to an
 // end, without an error.
 #include "MidiParserModel.h"
-#include "platform/gst/MidiContainer.h"
-#include "platform/gst/MidiFeed.h"
+#include "backends/gst/MidiContainer.h"
+#include "backends/gst/MidiFeed.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,8 @@
 #include "MprisPlayerAdaptor.h"
 
+#include "CommandCall.h"
 #include "MprisService.h"
+#include "OutsideItems.h"
 #include "PlayerProperties.h"
 
 #include "forms/Unit1.h"
@@ -48,40 +50,62 @@ bool MprisPlayerAdaptor::canPause() const
     return readPlayer(m_service.form()).canPause;
 }
 
-void MprisPlayerAdaptor::Play()
+void MprisPlayerAdaptor::runCommand(const QDBusMessage& call, void (PlayerCommands::*command)())
 {
-    m_service.runLater([this] { m_service.commands().play(); });
+    if (!answerCommandCall(m_service.bus(), call))
+        return;
+    (m_service.commands().*command)();
+    m_service.announceChanges();
 }
 
-void MprisPlayerAdaptor::Pause()
+void MprisPlayerAdaptor::Play(const QDBusMessage& call)
 {
-    m_service.runLater([this] { m_service.commands().pause(); });
+    runCommand(call, &PlayerCommands::play);
 }
 
-void MprisPlayerAdaptor::PlayPause()
+void MprisPlayerAdaptor::Pause(const QDBusMessage& call)
 {
-    m_service.runLater([this] { m_service.commands().playPause(); });
+    runCommand(call, &PlayerCommands::pause);
 }
 
-void MprisPlayerAdaptor::Stop()
+void MprisPlayerAdaptor::PlayPause(const QDBusMessage& call)
 {
-    m_service.runLater([this] { m_service.commands().stop(); });
+    runCommand(call, &PlayerCommands::playPause);
 }
 
-void MprisPlayerAdaptor::Next()
+void MprisPlayerAdaptor::Stop(const QDBusMessage& call)
 {
-    m_service.runLater([this] { m_service.commands().next(); });
+    runCommand(call, &PlayerCommands::stop);
 }
 
-void MprisPlayerAdaptor::Previous()
+void MprisPlayerAdaptor::Next(const QDBusMessage& call)
 {
-    m_service.runLater([this] { m_service.commands().previous(); });
+    runCommand(call, &PlayerCommands::next);
+}
+
+void MprisPlayerAdaptor::Previous(const QDBusMessage& call)
+{
+    runCommand(call, &PlayerCommands::previous);
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong) { }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong) { }
 
-void MprisPlayerAdaptor::OpenUri(const QString&) { }
+void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call)
+{
+    const QString path = uri.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)
+        ? localPathOf(uri)
+        : QString();
+    if (path.isEmpty() || !isRegularFile(path)) {
+        call.setDelayedReply(true);
+        m_service.bus().send(
+            call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                QStringLiteral("Bu bilgisayarda böyle bir dosya yok: ") + uri));
+        return;
+    }
+    if (answerCommandCall(m_service.bus(), call))
+        m_service.runLater([this, path] { m_service.commands().openAndPlay(path); });
+}
 
 } // namespace desktop

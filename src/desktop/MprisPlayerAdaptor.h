@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PlayerCommands.h"
+
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
@@ -10,8 +13,10 @@ class MprisService;
 
 // The desktop's player interface: the transport commands (see PlayerCommands for which
 // button each one clicks) and what is playing. The Can* properties follow the transport
-// buttons; the commands run whatever those say, as a click from code does. The player has
-// no seeking, no rate and no volume of its own on this interface.
+// buttons; the commands run whatever those say, as a click from code does. A command call
+// is answered before its command runs, and refused while a modal box is up (see
+// answerCommandCall). The player has no seeking, no rate and no volume of its own on this
+// interface.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -49,19 +54,24 @@ public:
     bool canControl() const { return true; }
 
 public Q_SLOTS:
-    void Play();
-    void Pause();
-    void PlayPause();
-    void Stop();
-    void Next();
-    void Previous();
-    // CanSeek is false and no addresses are supported: these do nothing, as the interface
-    // asks of such a player.
+    // Each gets the call it answers (not part of the method on the bus).
+    void Play(const QDBusMessage& call);
+    void Pause(const QDBusMessage& call);
+    void PlayPause(const QDBusMessage& call);
+    void Stop(const QDBusMessage& call);
+    void Next(const QDBusMessage& call);
+    void Previous(const QDBusMessage& call);
+    // CanSeek is false: these do nothing, as the interface asks of such a player.
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
-    void OpenUri(const QString& uri);
+    // Appends the file of a file: URI as the add command appends a pick, selects it and
+    // plays it. Refused with an error reply, changing nothing, for anything but a local
+    // regular file (InvalidArgs) and while a modal box is up (as every command is).
+    void OpenUri(const QString& uri, const QDBusMessage& call);
 
 private:
+    void runCommand(const QDBusMessage& call, void (PlayerCommands::*command)());
+
     MprisService& m_service;
 };
 

@@ -11,15 +11,17 @@ MprisRootAdaptor::MprisRootAdaptor(MprisService& service)
     , m_service(service)
 { }
 
+QStringList MprisRootAdaptor::supportedMimeTypes() const
+{
+    return { QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav"),
+        QStringLiteral("audio/vnd.wave"), QStringLiteral("audio/wav"), QStringLiteral("audio/midi"),
+        QStringLiteral("audio/x-midi") };
+}
+
 void MprisRootAdaptor::Raise()
 {
     TForm1& form = m_service.form();
-    m_service.runLater([&form] {
-        form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
-        form.show();
-        form.raise();
-        form.activateWindow();
-    });
+    m_service.runLater([&form] { form.ShowInFront(); });
 }
 
 void MprisRootAdaptor::Quit()

@@ -29,9 +29,9 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Ezgivar"); }
     QString desktopEntry() const { return QStringLiteral("ezgivar"); }
-    // The player opens no addresses handed to it: OpenUri is not offered.
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    // OpenUri takes local files only, of the types the desktop entry names.
+    QStringList supportedUriSchemes() const { return { QStringLiteral("file") }; }
+    QStringList supportedMimeTypes() const;
 
 public Q_SLOTS:
     // Shows the player window in front of the others.

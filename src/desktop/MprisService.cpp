@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QPointer>
 
 #include <memory>
 
@@ -20,17 +19,6 @@ namespace {
 
 const QString ObjectPath = u"/org/mpris/MediaPlayer2"_s;
 const QString ServiceName = u"org.mpris.MediaPlayer2.ezgivar"_s;
-
-// Announces the changes when a status tick is done, also when the tick ended in an error.
-struct AnnounceWhenDone
-{
-    QPointer<MprisService> service;
-    ~AnnounceWhenDone()
-    {
-        if (service)
-            service->announceChanges();
-    }
-};
 
 } // namespace
 
@@ -81,13 +69,7 @@ bool MprisService::registerOnBus()
 
 void MprisService::followStatusTick()
 {
-    framework::TTimer& tick = *m_form.Timer1;
-    tick.SetOnTimer(
-        [handler = tick.OnTimer(), service = QPointer<MprisService>(this)](QObject* sender) {
-            const AnnounceWhenDone announce { service };
-            if (handler)
-                handler(sender);
-        });
+    connect(m_form.Timer1, &framework::TTimer::fired, this, &MprisService::announceChanges);
 }
 
 void MprisService::runLater(std::function<void()> command)

@@ -16,10 +16,11 @@ namespace desktop {
 // /org/mpris/MediaPlayer2, with the desktop's media-player and player interfaces. The player
 // window owns it; it leaves the bus when the window goes.
 //
-// A bus call is answered at once and the command it asks for runs afterwards from the event
-// loop, as a click would, so an error box never holds up the caller. Changes of the
-// announced properties are sent after each such command and after every status tick, which
-// is when the transport buttons and the playing item change on their own.
+// A bus call is answered before the command it asks for runs, so an error box never holds
+// up the caller. While a modal box is up, transport commands are refused at once and
+// nothing is kept for later; Raise, Quit and the properties still answer. Changes of the
+// announced properties are sent after each command and after every status tick, which is
+// when the transport buttons and the playing item change on their own.
 class MprisService : public QObject
 {
 public:
@@ -30,6 +31,7 @@ public:
     ~MprisService() override;
 
     TForm1& form() const { return m_form; }
+    const QDBusConnection& bus() const { return m_bus; }
     PlayerCommands& commands() { return m_commands; }
 
     // Runs `command` from the event loop, then announces what it changed.

@@ -2,6 +2,7 @@
 
 #include "forms/Unit1.h"
 #include "framework/EventGuard.h"
+#include "framework/ListBox.h"
 #include "framework/MediaPlayer.h"
 #include "framework/SpeedButton.h"
 
@@ -15,9 +16,9 @@ void PlayerCommands::click(framework::TSpeedButton* button)
 void PlayerCommands::play()
 {
     switch (m_form.MediaPlayer1->Mode()) {
-    case platform::MediaMode::Playing:
+    case framework::MediaMode::Playing:
         return;
-    case platform::MediaMode::Paused:
+    case framework::MediaMode::Paused:
         click(m_form.SpeedButton3);
         return;
     default:
@@ -28,15 +29,15 @@ void PlayerCommands::play()
 
 void PlayerCommands::pause()
 {
-    if (m_form.MediaPlayer1->Mode() == platform::MediaMode::Playing)
+    if (m_form.MediaPlayer1->Mode() == framework::MediaMode::Playing)
         click(m_form.SpeedButton3);
 }
 
 void PlayerCommands::playPause()
 {
     switch (m_form.MediaPlayer1->Mode()) {
-    case platform::MediaMode::Playing:
-    case platform::MediaMode::Paused:
+    case framework::MediaMode::Playing:
+    case framework::MediaMode::Paused:
         click(m_form.SpeedButton3);
         return;
     default:
@@ -58,6 +59,19 @@ void PlayerCommands::next()
 void PlayerCommands::previous()
 {
     click(m_form.SpeedButton5);
+}
+
+void PlayerCommands::openAndPlay(const QString& path)
+{
+    framework::dispatch(
+        [this, &path](QObject*) {
+            m_form.AppendFiles({ path });
+            // Selected even when no status tick has counted the items since the list last
+            // changed, which the add command's rule needs.
+            m_form.ListBox1->SetItemIndex(m_form.ListBox1->Count() - 1);
+            m_form.SpeedButton1->Click();
+        },
+        m_form.SpeedButton1);
 }
 
 } // namespace desktop

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TForm1;
 
 namespace framework {
@@ -18,6 +20,7 @@ namespace desktop {
 //   Stop       stop (SpeedButton2)
 //   Next       next item (SpeedButton8)
 //   Previous   previous item (SpeedButton5)
+//   OpenUri    append the file as the add command does, select it, play (SpeedButton1)
 class PlayerCommands
 {
 public:
@@ -31,6 +34,7 @@ public:
     void stop();
     void next();
     void previous();
+    void openAndPlay(const QString& path);
 
 private:
     void click(framework::TSpeedButton* button);

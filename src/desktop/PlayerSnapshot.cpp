@@ -7,12 +7,12 @@
 namespace desktop {
 namespace {
 
-PlayerSnapshot::Status statusOf(platform::MediaMode mode)
+PlayerSnapshot::Status statusOf(framework::MediaMode mode)
 {
     switch (mode) {
-    case platform::MediaMode::Playing:
+    case framework::MediaMode::Playing:
         return PlayerSnapshot::Status::Playing;
-    case platform::MediaMode::Paused:
+    case framework::MediaMode::Paused:
         return PlayerSnapshot::Status::Paused;
     default:
         break;

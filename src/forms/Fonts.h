@@ -18,5 +18,5 @@ inline QStringList serif()
 // The windows' own font: 11 pixels, regular, in the window-text colour.
 inline framework::layout::Font windowFont()
 {
-    return { sansSerif(), 11, false, false, {} };
+    return { .families = sansSerif(), .pixelHeight = 11 };
 }

@@ -17,7 +17,7 @@ QString twoDigits(int value)
 
 } // namespace
 
-QString FormatTimeOfDay(const QTime& time, const platform::LongTimeFormat& format)
+QString FormatTimeOfDay(const QTime& time, const framework::LongTimeFormat& format)
 {
     int hour = time.hour();
     if (format.twelveHourClock) {
@@ -36,7 +36,7 @@ QString FormatTimeOfDay(const QTime& time, const platform::LongTimeFormat& forma
     return format.designatorBeforeTime ? designator + u' ' + clock : clock + u' ' + designator;
 }
 
-QString FormatStatusLine(const QDateTime& moment, const platform::LongTimeFormat& format)
+QString FormatStatusLine(const QDateTime& moment, const framework::LongTimeFormat& format)
 {
     const QDate date = moment.date();
     return QString::number(date.day()) + u' ' + MonthNames.at(date.month() - 1) + u' '

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegionalSettings.h"
+#include "framework/DateTime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,7 +16,7 @@ extern const std::array<QString, 7> DayNames;
 // The time of day in the user's long time format: the hour with or without its leading
 // zero, minutes and seconds always two digits, and on a 12-hour clock the designator on
 // its side, one space apart.
-QString FormatTimeOfDay(const QTime& time, const platform::LongTimeFormat& format);
+QString FormatTimeOfDay(const QTime& time, const framework::LongTimeFormat& format);
 
 // "5 OCAK 2025 Pazar 09:03:07": day of month, month name, year, day name, time of day.
-QString FormatStatusLine(const QDateTime& moment, const platform::LongTimeFormat& format);
+QString FormatStatusLine(const QDateTime& moment, const framework::LongTimeFormat& format);

@@ -7,6 +7,7 @@
 #include "Unit3.h"
 
 #include "framework/Application.h"
+#include "framework/DateTime.h"
 #include "framework/Label.h"
 #include "framework/ListBox.h"
 #include "framework/MediaPlayer.h"
@@ -16,7 +17,6 @@
 #include "framework/StatusBar.h"
 #include "framework/Timer.h"
 #include "framework/TrackBar.h"
-#include "platform/Platform.h"
 
 #include <QEvent>
 
@@ -25,6 +25,12 @@
 using namespace Qt::StringLiterals;
 
 TForm1* Form1 = nullptr;
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
 
 QChar PlayState = u'e';
 QString MarqueeText;
@@ -110,6 +116,11 @@ void TForm1::SpeedButton4Click(QObject*)
 
 void TForm1::ListBox1DropFiles(QObject*, const QStringList& paths)
 {
+    AppendFiles(paths);
+}
+
+void TForm1::AppendFiles(const QStringList& paths)
+{
     for (const QString& path : paths) {
         ListBox1->Add(path);
         ListBox1->SetItemIndex(ItemCount);
@@ -130,10 +141,7 @@ void TForm1::SpeedButton7Click(QObject*)
 
 void TForm1::SpeedButton10Click(QObject*)
 {
-    Form3->setWindowState(Form3->windowState() & ~Qt::WindowMinimized);
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    Form3->ShowInFront();
 }
 
 void TForm1::SpeedButton9Click(QObject*)
@@ -160,7 +168,7 @@ void TForm1::Timer1Timer(QObject*)
             button->setEnabled(hasItems);
     }
 
-    StatusBar1->SetSimpleText(FormatStatusLine(platform::clock()->now(), m_longTimeFormat));
+    StatusBar1->SetSimpleText(FormatStatusLine(framework::Now(), m_longTimeFormat));
 
     CurrentIndex = ListBox1->ItemIndex();
     ItemCount = ListBox1->Count();
@@ -195,8 +203,7 @@ void TForm1::Timer2Timer(QObject*)
 
 void TForm1::readRegionalSettings()
 {
-    if (platform::RegionalSettings* settings = platform::regional())
-        m_longTimeFormat = settings->longTimeFormat();
+    m_longTimeFormat = framework::CurrentLongTimeFormat();
 }
 
 void TForm1::changeEvent(QEvent* event)

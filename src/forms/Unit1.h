@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/DateTime.h"
 #include "framework/Form.h"
-#include "platform/RegionalSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,11 @@ class TTrackBar;
 // volume sliders and the status line.
 class TForm1 : public framework::TForm
 {
+    Q_OBJECT
 public:
+    // The global Form1 names no window once its window is gone.
+    ~TForm1() override;
+
     framework::TSpeedButton* SpeedButton1 = nullptr;
     framework::TSpeedButton* SpeedButton2 = nullptr;
     framework::TSpeedButton* SpeedButton3 = nullptr;
@@ -70,8 +74,12 @@ public:
     void SpeedButton4Click(QObject* sender); // add
     void SpeedButton6Click(QObject* sender); // remove
     void SpeedButton7Click(QObject* sender); // clear
-    // Files dropped onto the play list, each appended as the add command appends a pick.
+    // Files dropped onto the play list, appended as AppendFiles appends them.
     void ListBox1DropFiles(QObject* sender, const QStringList& paths);
+    // Appends each path as the add command appends a pick: after the last item, then the
+    // selection set to the item count the last status tick recorded. Used for files from
+    // outside the window too (a drop, the command line, another launch).
+    void AppendFiles(const QStringList& paths);
 
     // Other windows and the way out.
     void SpeedButton10Click(QObject* sender); // help window
@@ -93,7 +101,7 @@ protected:
 private:
     void readRegionalSettings();
 
-    platform::LongTimeFormat m_longTimeFormat;
+    framework::LongTimeFormat m_longTimeFormat;
 };
 
 extern TForm1* Form1;

@@ -16,15 +16,28 @@ namespace {
 SpeedButton speedButton(framework::TSpeedButton* TForm1::*member, const QString& name,
     QPoint position, const QString& hint, const QString& glyph, void (TForm1::*onClick)(QObject*))
 {
-    return { field(member), name, position, hint, u":/glyphs/"_s + glyph + u".png"_s,
-        handler(onClick) };
+    return { .field = field(member),
+        .name = name,
+        .position = position,
+        .hint = hint,
+        .glyph = u":/glyphs/"_s + glyph + u".png"_s,
+        .onClick = handler(onClick) };
 }
 
 TrackBar volumeBar(framework::TTrackBar* TForm1::*member, const QString& name, int left,
     int position, const QString& accessibleName)
 {
-    return { field(member), name, u"GroupBox1"_s, QRect(left, 27, 45, 150), true, 255, position, 1,
-        1, 2, accessibleName };
+    return { .field = field(member),
+        .name = name,
+        .parent = u"GroupBox1"_s,
+        .bounds = QRect(left, 27, 45, 150),
+        .vertical = true,
+        .max = 255,
+        .position = position,
+        .tickFrequency = 1,
+        .lineSize = 1,
+        .pageSize = 2,
+        .accessibleName = accessibleName };
 }
 
 void bindVolumeBar(
@@ -36,14 +49,20 @@ void bindVolumeBar(
 FormLayout buildLayout()
 {
     FormLayout layout;
-    layout.window
-        = { u"Form1"_s, u"Ezgivar"_s, QRect(299, 139, 618, 443), Border::Fixed, false, windowFont(),
-              { u":/icons/app-16.png"_s, u":/icons/app-32.png"_s }, handler(&TForm1::FormCreate) };
+    layout.window = { .name = u"Form1"_s,
+        .caption = u"Ezgivar"_s,
+        .bounds = QRect(299, 139, 618, 443),
+        .border = Border::Fixed,
+        .font = windowFont(),
+        .icons = { u":/icons/app-16.png"_s, u":/icons/app-32.png"_s },
+        .onCreate = handler(&TForm1::FormCreate) };
 
-    const Font titleFont { serif(), 19, false, false, Qt::white };
-    const Font timeFont { serif(), 21, true, false, QColor(0, 255, 255) };
-    const Font headingFont { serif(), 16, true, true, {} };
-    const Font columnsFont { sansSerif(), 13, true, false, {} };
+    const Font titleFont { .families = serif(), .pixelHeight = 19, .color = Qt::white };
+    const Font timeFont {
+        .families = serif(), .pixelHeight = 21, .bold = true, .color = QColor(0, 255, 255)
+    };
+    const Font headingFont { .families = serif(), .pixelHeight = 16, .bold = true, .italic = true };
+    const Font columnsFont { .families = sansSerif(), .pixelHeight = 13, .bold = true };
 
     layout.items = {
         speedButton(&TForm1::SpeedButton1, u"SpeedButton1"_s, { 8, 104 }, u"Oynat"_s, u"play"_s,
@@ -52,8 +71,11 @@ FormLayout buildLayout()
             &TForm1::SpeedButton2Click),
         speedButton(&TForm1::SpeedButton3, u"SpeedButton3"_s, { 40, 104 }, u"Bekle"_s, u"pause"_s,
             &TForm1::SpeedButton3Click),
-        Label { field(&TForm1::Label6), u"Label6"_s, {}, { 424, 8 }, {}, u"Müzik Listesi"_s,
-            headingFont, false, true },
+        Label { .field = field(&TForm1::Label6),
+            .name = u"Label6"_s,
+            .position = { 424, 8 },
+            .caption = u"Müzik Listesi"_s,
+            .font = headingFont },
         speedButton(&TForm1::SpeedButton4, u"SpeedButton4"_s, { 320, 368 }, u"Parça Ekle"_s,
             u"add"_s, &TForm1::SpeedButton4Click),
         // The previous button's hint is shipped as it has always read.
@@ -71,58 +93,109 @@ FormLayout buildLayout()
             u"help"_s, &TForm1::SpeedButton10Click),
         speedButton(&TForm1::SpeedButton11, u"SpeedButton11"_s, { 232, 104 }, u"çıkış"_s, u"exit"_s,
             &TForm1::SpeedButton11Click),
-        Image { field(&TForm1::Image1), u"Image1"_s, {}, QRect(0, 0, 313, 97),
-            u":/pictures/display.png"_s, false, nullptr },
-        Image { field(&TForm1::Image2), u"Image2"_s, {}, QRect(184, 176, 57, 57),
-            u":/pictures/badge.png"_s, false, handler(&TForm1::Image2Click) },
-        Label { field(&TForm1::Label3), u"Label3"_s, {}, { 24, 3 }, {}, u"00:00"_s, timeFont, true,
-            true },
-        Label { field(&TForm1::Label2), u"Label2"_s, {}, { 106, 5 }, { 198, 22 }, u"Dorvane"_s,
-            titleFont, true, false },
-        MediaPlayer { field(&TForm1::MediaPlayer1), u"MediaPlayer1"_s },
-        GroupBox {
-            field(&TForm1::GroupBox1), u"GroupBox1"_s, QRect(0, 144, 169, 217), u"Ses Kontrol"_s },
-        Label { field(&TForm1::Label1), u"Label1"_s, u"GroupBox1"_s, { 8, 176 }, {},
-            u"Synth   Line-in  Wave"_s, columnsFont, false, true },
+        Image { .field = field(&TForm1::Image1),
+            .name = u"Image1"_s,
+            .bounds = QRect(0, 0, 313, 97),
+            .picture = u":/pictures/display.png"_s },
+        Image { .field = field(&TForm1::Image2),
+            .name = u"Image2"_s,
+            .bounds = QRect(184, 176, 57, 57),
+            .picture = u":/pictures/badge.png"_s,
+            .onClick = handler(&TForm1::Image2Click),
+            .accessibleName = u"Hakkımızda"_s },
+        Label { .field = field(&TForm1::Label3),
+            .name = u"Label3"_s,
+            .position = { 24, 3 },
+            .caption = u"00:00"_s,
+            .font = timeFont,
+            .transparent = true },
+        Label { .field = field(&TForm1::Label2),
+            .name = u"Label2"_s,
+            .position = { 106, 5 },
+            .size = { 198, 22 },
+            .caption = u"Dorvane"_s,
+            .font = titleFont,
+            .transparent = true,
+            .autoSize = false },
+        MediaPlayer { .field = field(&TForm1::MediaPlayer1), .name = u"MediaPlayer1"_s },
+        GroupBox { .field = field(&TForm1::GroupBox1),
+            .name = u"GroupBox1"_s,
+            .bounds = QRect(0, 144, 169, 217),
+            .caption = u"Ses Kontrol"_s },
+        Label { .field = field(&TForm1::Label1),
+            .name = u"Label1"_s,
+            .parent = u"GroupBox1"_s,
+            .position = { 8, 176 },
+            .caption = u"Synth   Line-in  Wave"_s,
+            .font = columnsFont },
         volumeBar(&TForm1::TrackBar1, u"TrackBar1"_s, 64, 116, u"Line-in"_s),
         volumeBar(&TForm1::TrackBar2, u"TrackBar2"_s, 8, 14, u"Synth"_s),
         volumeBar(&TForm1::TrackBar3, u"TrackBar3"_s, 116, 167, u"Wave"_s),
-        StatusBar { field(&TForm1::StatusBar1), u"StatusBar1"_s },
-        TrackBar { field(&TForm1::TrackBar4), u"TrackBar4"_s, {}, QRect(8, 40, 297, 25), false, 10,
-            0, 0, 1, 2, u"Çalma konumu"_s },
-        ListBox { field(&TForm1::ListBox1), u"ListBox1"_s, QRect(320, 32, 289, 329), 13,
-            handler(&TForm1::ListBox1DblClick), handler(&TForm1::ListBox1DropFiles),
-            u"Müzik Listesi"_s },
-        Component { u"VolumeControl1"_s,
-            [](framework::TForm& owner) -> framework::TComponent* {
+        StatusBar { .field = field(&TForm1::StatusBar1), .name = u"StatusBar1"_s },
+        TrackBar { .field = field(&TForm1::TrackBar4),
+            .name = u"TrackBar4"_s,
+            .bounds = QRect(8, 40, 297, 25),
+            .max = 10,
+            .position = 0,
+            .tickFrequency = 0,
+            .lineSize = 1,
+            .pageSize = 2,
+            .accessibleName = u"Çalma konumu"_s },
+        ListBox { .field = field(&TForm1::ListBox1),
+            .name = u"ListBox1"_s,
+            .bounds = QRect(320, 32, 289, 329),
+            .itemHeight = 13,
+            .onDblClick = handler(&TForm1::ListBox1DblClick),
+            .onDropFiles = handler(&TForm1::ListBox1DropFiles),
+            .accessibleName = u"Müzik Listesi"_s,
+            // The keyboard's way to the same commands: Return plays as a double-click does,
+            // Delete removes as the remove button does.
+            .onReturnKey = handler(&TForm1::ListBox1DblClick),
+            .onDeleteKey = handler(&TForm1::SpeedButton6Click) },
+        Component { .name = u"VolumeControl1"_s,
+            .create = [](framework::TForm& owner) -> framework::TComponent* {
                 auto* volumes = new TVolumeControl(&owner);
                 static_cast<TForm1&>(owner).VolumeControl1 = volumes;
                 return volumes;
             } },
-        Timer { field(&TForm1::Timer1), u"Timer1"_s, 500, handler(&TForm1::Timer1Timer) },
-        Timer { field(&TForm1::Timer2), u"Timer2"_s, 1000, handler(&TForm1::Timer2Timer) },
-        OpenDialog { field(&TForm1::OpenDialog1), u"OpenDialog1"_s,
-            u"Tüm Müzik Parçaları|*.mp3;*.wav;*.rmi;*.midi"_s },
+        Timer { .field = field(&TForm1::Timer1),
+            .name = u"Timer1"_s,
+            .interval = 500,
+            .onTimer = handler(&TForm1::Timer1Timer) },
+        Timer { .field = field(&TForm1::Timer2),
+            .name = u"Timer2"_s,
+            .interval = 1000,
+            .onTimer = handler(&TForm1::Timer2Timer) },
+        OpenDialog { .field = field(&TForm1::OpenDialog1),
+            .name = u"OpenDialog1"_s,
+            .filter = u"Tüm Müzik Parçaları|*.mp3;*.wav;*.rmi;*.midi"_s },
     };
 
     layout.references = {
-        { u"MediaPlayer1"_s, u"ListBox1"_s,
-            [](QObject* player, QObject* list) {
-                dynamic_cast<framework::TMediaPlayer&>(*player).SetDisplay(
-                    qobject_cast<QWidget*>(list));
-            } },
-        { u"VolumeControl1"_s, u"TrackBar1"_s,
-            [](QObject* volumes, QObject* bar) {
-                bindVolumeBar(volumes, bar, &TVolumeControl::SetCDTrackBar);
-            } },
-        { u"VolumeControl1"_s, u"TrackBar3"_s,
-            [](QObject* volumes, QObject* bar) {
-                bindVolumeBar(volumes, bar, &TVolumeControl::SetWaveTrackBar);
-            } },
-        { u"VolumeControl1"_s, u"TrackBar2"_s,
-            [](QObject* volumes, QObject* bar) {
-                bindVolumeBar(volumes, bar, &TVolumeControl::SetMidiTrackBar);
-            } },
+        { .component = u"MediaPlayer1"_s,
+            .target = u"ListBox1"_s,
+            .resolve =
+                [](QObject* player, QObject* list) {
+                    dynamic_cast<framework::TMediaPlayer&>(*player).SetDisplay(
+                        qobject_cast<QWidget*>(list));
+                } },
+        { .component = u"VolumeControl1"_s,
+            .target = u"TrackBar1"_s,
+            .resolve
+            = [](QObject* volumes,
+                  QObject* bar) { bindVolumeBar(volumes, bar, &TVolumeControl::SetCDTrackBar); } },
+        { .component = u"VolumeControl1"_s,
+            .target = u"TrackBar3"_s,
+            .resolve =
+                [](QObject* volumes, QObject* bar) {
+                    bindVolumeBar(volumes, bar, &TVolumeControl::SetWaveTrackBar);
+                } },
+        { .component = u"VolumeControl1"_s,
+            .target = u"TrackBar2"_s,
+            .resolve =
+                [](QObject* volumes, QObject* bar) {
+                    bindVolumeBar(volumes, bar, &TVolumeControl::SetMidiTrackBar);
+                } },
     };
 
     layout.tabOrder

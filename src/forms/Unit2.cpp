@@ -10,24 +10,46 @@ using framework::FormLayout;
 
 TAboutBox* AboutBox = nullptr;
 
+TAboutBox::~TAboutBox()
+{
+    if (AboutBox == this)
+        AboutBox = nullptr;
+}
+
 namespace {
 
 FormLayout buildLayout()
 {
     FormLayout layout;
-    layout.window = { u"AboutBox"_s, u"Hakkımızda"_s, QRect(200, 108, 298, 213), Border::Dialog,
-        true, windowFont(), {}, nullptr };
+    layout.window = { .name = u"AboutBox"_s,
+        .caption = u"Hakkımızda"_s,
+        .bounds = QRect(200, 108, 298, 213),
+        .border = Border::Dialog,
+        .centreWhenFirstShown = true,
+        .font = windowFont() };
 
     const QColor menuText(0, 0, 0);
     const QColor skyBlue(166, 202, 240);
     layout.items = {
-        Panel { field(&TAboutBox::Panel1), u"Panel1"_s, QRect(8, 8, 281, 161) },
-        Image { field(&TAboutBox::ProgramIcon), u"ProgramIcon"_s, u"Panel1"_s, QRect(8, 8, 65, 57),
-            u":/pictures/about.jpg"_s, true, nullptr },
-        Button { field(&TAboutBox::OKButton), u"OKButton"_s, QRect(111, 180, 75, 25), u"OK"_s, true,
-            framework::TForm::mrOk },
-        Memo { field(&TAboutBox::Memo1), u"Memo1"_s, u"Panel1"_s, QRect(80, 8, 193, 145),
-            {
+        Panel {
+            .field = field(&TAboutBox::Panel1), .name = u"Panel1"_s, .bounds = QRect(8, 8, 281, 161) },
+        Image { .field = field(&TAboutBox::ProgramIcon),
+            .name = u"ProgramIcon"_s,
+            .parent = u"Panel1"_s,
+            .bounds = QRect(8, 8, 65, 57),
+            .picture = u":/pictures/about.jpg"_s,
+            .stretch = true },
+        Button { .field = field(&TAboutBox::OKButton),
+            .name = u"OKButton"_s,
+            .bounds = QRect(111, 180, 75, 25),
+            .caption = u"OK"_s,
+            .isDefault = true,
+            .modalResult = framework::TForm::mrOk },
+        Memo { .field = field(&TAboutBox::Memo1),
+            .name = u"Memo1"_s,
+            .parent = u"Panel1"_s,
+            .bounds = QRect(80, 8, 193, 145),
+            .lines = {
                 // The team signs the credit; no personal contact data is published.
                 u"Bu Program Ezgivar ekibi "_s,
                 u"tarafından yapılmıştır."_s,
@@ -41,7 +63,8 @@ FormLayout buildLayout()
                 u"msn\t:  "_s,
                 u" "_s,
             },
-            menuText, Font { sansSerif(), 11, false, false, skyBlue } },
+            .background = menuText,
+            .font = Font { .families = sansSerif(), .pixelHeight = 11, .color = skyBlue } },
     };
     // The text box is disabled, so the button has the focus whenever the box opens.
     layout.tabOrder = { u"OKButton"_s };

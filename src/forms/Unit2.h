@@ -13,7 +13,11 @@ class TImage;
 // The About box: the program's picture, the credit, version and contact lines, and OK.
 class TAboutBox : public framework::TForm
 {
+    Q_OBJECT
 public:
+    // The global AboutBox names no window once its window is gone.
+    ~TAboutBox() override;
+
     QFrame* Panel1 = nullptr;
     framework::TImage* ProgramIcon = nullptr;
     QPushButton* OKButton = nullptr;

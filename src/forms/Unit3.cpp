@@ -15,6 +15,12 @@ using framework::FormLayout;
 
 TForm3* Form3 = nullptr;
 
+TForm3::~TForm3()
+{
+    if (Form3 == this)
+        Form3 = nullptr;
+}
+
 QUrl HelpAddress(const QString& directory)
 {
     return QUrl::fromLocalFile(QDir::cleanPath(directory + u"/yardim/yardim.htm"_s));
@@ -31,12 +37,18 @@ FormLayout buildLayout()
 {
     FormLayout layout;
     // 974 x 640 outside, so 966 x 613 inside at the designed frame.
-    layout.window = { u"Form3"_s, u"Yardım"_s, QRect(37, 55, 966, 613), Border::Sizeable, false,
-        windowFont(), { u":/icons/help-16.png"_s, u":/icons/help-32.png"_s },
-        handler(&TForm3::FormCreate) };
+    layout.window = { .name = u"Form3"_s,
+        .caption = u"Yardım"_s,
+        .bounds = QRect(37, 55, 966, 613),
+        .border = Border::Sizeable,
+        .font = windowFont(),
+        .icons = { u":/icons/help-16.png"_s, u":/icons/help-32.png"_s },
+        .onCreate = handler(&TForm3::FormCreate) };
     layout.items = {
-        FileListBox { field(&TForm3::FileListBox1), u"FileListBox1"_s, QRect(8, 432, 145, 17) },
-        WebBrowser { field(&TForm3::WebBrowser1), u"WebBrowser1"_s },
+        FileListBox { .field = field(&TForm3::FileListBox1),
+            .name = u"FileListBox1"_s,
+            .bounds = QRect(8, 432, 145, 17) },
+        WebBrowser { .field = field(&TForm3::WebBrowser1), .name = u"WebBrowser1"_s },
     };
     layout.tabOrder = { u"WebBrowser1"_s };
     return layout;

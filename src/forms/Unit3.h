@@ -10,7 +10,11 @@ class TWebBrowser;
 // The help window: the help page below the start-up directory in an embedded browser.
 class TForm3 : public framework::TForm
 {
+    Q_OBJECT
 public:
+    // The global Form3 names no window once its window is gone.
+    ~TForm3() override;
+
     framework::TFileListBox* FileListBox1 = nullptr;
     framework::TWebBrowser* WebBrowser1 = nullptr;
 

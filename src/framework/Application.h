@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     // Shows the main window and runs the event loop until the main window is closed or
     // Terminate() is called. Returns the exit code.
     int Run();
-    // Ends the event loop from inside a handler; Run() then returns 0.
+    // Ends the event loop from inside a handler, also from inside a modal box or before Run()
+    // has started the loop; Run() then returns 0.
     static void Terminate();
 
     // Destroys the windows, the last created first.
@@ -48,6 +50,8 @@ private:
     TForm* adopt(std::unique_ptr<TForm> form);
 
     std::vector<std::unique_ptr<TForm>> m_forms;
+    // Where Qt keeps what its own dialogs remember, for this run only.
+    std::unique_ptr<QTemporaryDir> m_settingsFolder;
 };
 
 } // namespace framework

@@ -11,6 +11,7 @@ enum class TOperation { opInsert, opRemove };
 // others can drop them before they dangle.
 class TComponent : public QObject
 {
+    Q_OBJECT
 public:
     explicit TComponent(QObject* owner);
 

@@ -1,6 +1,7 @@
 #include "EventGuard.h"
 
 #include "Application.h"
+#include "BoxOwner.h"
 #include "Exceptions.h"
 
 #include <QMessageBox>
@@ -16,9 +17,11 @@ QString errorBoxText(const QString& message)
 
 void showErrorBox(const QString& message)
 {
-    QMessageBox box(
-        QMessageBox::Critical, TApplication::Title(), errorBoxText(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, TApplication::Title(), errorBoxText(message),
+        QMessageBox::Ok, boxOwner());
     box.setObjectName(QStringLiteral("ErrorBox"));
+    // A message quotes paths and media texts, which may hold anything that looks like markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -9,6 +9,7 @@ namespace framework {
 // moment the control was created.
 class TFileListBox : public QWidget
 {
+    Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent)
         : QWidget(parent)

@@ -1,12 +1,12 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "BoxOwner.h"
 #include "Layout.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QTimer>
 
 namespace framework {
 
@@ -53,12 +53,21 @@ void TForm::removeNotice(QObject* component)
     }
 }
 
+void TForm::ShowInFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 int TForm::ShowModal()
 {
     QEventLoop loop;
     m_modalLoop = &loop;
     m_modalResult = 0;
     setWindowModality(Qt::ApplicationModal);
+    setTransientOwner(*this, boxOwner());
     show();
     raise();
     activateWindow();
@@ -86,17 +95,28 @@ void TForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm::showEvent(QShowEvent* event)
+void TForm::setFixedBorder(QSize size)
 {
-    if (!m_shownBefore && m_centreWhenFirstShown) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), frameGeometry().size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    m_shownBefore = true;
-    QWidget::showEvent(event);
+    m_fixedSize = size;
+    // The window manager offers maximise only to a window it may resize; the border's drag
+    // is undone below, once the window manager has said whether it maximised the window.
+    setMinimumSize(size);
+    resize(size);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fixedSize.isValid() && size() != m_fixedSize)
+        QTimer::singleShot(0, this, &TForm::keepFixedSize);
+}
+
+void TForm::keepFixedSize()
+{
+    if (!m_fixedSize.isValid() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    if (size() != m_fixedSize)
+        resize(m_fixedSize);
 }
 
 } // namespace framework

@@ -19,6 +19,7 @@ struct FormLayout;
 // ends the program.
 class TForm : public QWidget
 {
+    Q_OBJECT
 public:
     TForm();
     ~TForm() override;
@@ -26,6 +27,10 @@ public:
     // The creation steps: the layout is loaded, then the creation handler runs. An error in
     // the creation handler is reported and the window is still created.
     void Create();
+
+    // Shows the window, un-minimised, above the others, with the keyboard: what a user who
+    // asks for it again expects of a window that may be hidden, minimised or covered.
+    void ShowInFront();
 
     // Shows the window modally and returns its modal result once it is closed.
     int ShowModal();
@@ -36,22 +41,27 @@ public:
     // Makes `component` one of this window's components.
     void InsertComponent(QObject* component);
 
+    // The first window the application created; closing it ends the program.
+    bool IsMainForm() const { return m_isMainForm; }
+
 protected:
     // The window's layout data.
     virtual const FormLayout& Layout() const = 0;
 
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class TApplication;
     friend class LayoutLoader;
     void setMainForm() { m_isMainForm = true; }
     void removeNotice(QObject* component);
+    // A window with a fixed border keeps `size` but for the maximised or full-screen state.
+    void setFixedBorder(QSize size);
+    void keepFixedSize();
 
     bool m_isMainForm = false;
-    bool m_centreWhenFirstShown = false;
-    bool m_shownBefore = false;
+    QSize m_fixedSize; // invalid: the border is sizeable
     TNotifyEvent m_onCreate;
     std::vector<QPointer<TComponent>> m_components;
     QEventLoop* m_modalLoop = nullptr;

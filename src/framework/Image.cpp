@@ -46,7 +46,12 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
         && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (clicked)
-        dispatch(m_onClick, this);
+        Click();
+}
+
+void TImage::Click()
+{
+    dispatch(m_onClick, this);
 }
 
 } // namespace framework

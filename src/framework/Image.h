@@ -13,12 +13,16 @@ namespace framework {
 // control; its file is read when it is first drawn. A click on it runs its click handler.
 class TImage : public QWidget
 {
+    Q_OBJECT
 public:
     explicit TImage(QWidget* parent);
 
     void SetPicture(const QString& imagePath);
     void SetStretch(bool stretch);
     void SetOnClick(TNotifyEvent handler) { m_onClick = std::move(handler); }
+    bool IsClickable() const { return bool(m_onClick); }
+    // Runs the click handler through the error guard, as a click with the mouse does.
+    void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@ namespace framework {
 // left edge.
 class TLabel : public QLabel
 {
+    Q_OBJECT
 public:
     explicit TLabel(QWidget* parent);
 

@@ -1,7 +1,9 @@
+#include "BoxOwner.h"
 #include "Layout.h"
 
 #include "FileListBox.h"
 #include "Form.h"
+#include "GroupBox.h"
 #include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
@@ -112,12 +114,13 @@ public:
         image->SetStretch(item.stretch);
         image->SetPicture(item.picture);
         image->SetOnClick(bind(m_form, item.onClick));
+        image->setAccessibleName(item.accessibleName);
         return image;
     }
 
     QObject* operator()(const layout::GroupBox& item) const
     {
-        auto* box = place(new QGroupBox(item.caption, &m_form), item.field, item.name);
+        auto* box = place<QGroupBox>(new TGroupBox(item.caption, &m_form), item.field, item.name);
         box->setGeometry(item.bounds);
         return box;
     }
@@ -156,6 +159,8 @@ public:
         list->SetItemHeight(item.itemHeight);
         list->SetOnDblClick(bind(m_form, item.onDblClick));
         list->SetOnDropFiles(bind(m_form, item.onDropFiles));
+        list->SetOnReturnKey(bind(m_form, item.onReturnKey));
+        list->SetOnDeleteKey(bind(m_form, item.onDeleteKey));
         list->setAccessibleName(item.accessibleName);
         return list;
     }
@@ -292,11 +297,19 @@ void LayoutLoader::applyWindow(const layout::Window& window)
     if (!window.icons.isEmpty())
         m_form.setWindowIcon(windowIconFrom(window.icons));
     m_form.move(window.bounds.topLeft());
-    if (window.border == layout::Border::Sizeable)
+    switch (window.border) {
+    case layout::Border::Sizeable:
         m_form.resize(window.bounds.size());
-    else
+        break;
+    case layout::Border::Fixed:
+        m_form.setFixedBorder(window.bounds.size());
+        break;
+    case layout::Border::Dialog:
         m_form.setFixedSize(window.bounds.size());
-    m_form.m_centreWhenFirstShown = window.centreWhenFirstShown;
+        break;
+    }
+    if (window.centreWhenFirstShown)
+        centreWhenFirstShown(m_form);
 }
 
 QWidget* LayoutLoader::parentNamed(const QString& name) const

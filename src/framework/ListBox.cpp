@@ -4,7 +4,9 @@
 
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -13,6 +15,7 @@ namespace {
 // Every row has the same fixed height, so long lists lay out in one step.
 class FixedRowHeight : public QStyledItemDelegate
 {
+    Q_OBJECT
 public:
     FixedRowHeight(int height, QObject* parent)
         : QStyledItemDelegate(parent)
@@ -66,6 +69,7 @@ TListBox::TListBox(QWidget* parent)
     setUniformItemSizes(true);
     setSortingEnabled(false);
     setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::StyledPanel);
     m_clock.start();
 }
@@ -86,7 +90,9 @@ void TListBox::Add(const QString& text)
 {
     if (count() == std::numeric_limits<int>::max())
         throw EOutOfResources();
-    addItem(text);
+    auto* added = new QListWidgetItem(text);
+    added->setToolTip(text);
+    addItem(added);
 }
 
 void TListBox::DeleteSelected()
@@ -138,10 +144,84 @@ void TListBox::keyboardSearch(const QString& search)
         SetItemIndex(static_cast<int>(found));
 }
 
+namespace {
+// The same event without Ctrl and Shift, which would toggle or extend the selection.
+QMouseEvent plainClick(const QMouseEvent& event)
+{
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(),
+        event.globalPosition(), event.button(), event.buttons() & Qt::LeftButton,
+        event.modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier), event.pointingDevice());
+}
+} // namespace
+
+bool TListBox::selects(const QMouseEvent& event) const
+{
+    const bool left = event.button() == Qt::LeftButton
+        || (event.type() == QEvent::MouseMove && (event.buttons() & Qt::LeftButton));
+    return left && indexAt(event.position().toPoint()).isValid();
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+    if (!selects(*event)) {
+        event->accept();
+        return;
+    }
+    QMouseEvent plain = plainClick(*event);
+    QListWidget::mousePressEvent(&plain);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selects(*event)) {
+        event->accept();
+        return;
+    }
+    QMouseEvent plain = plainClick(*event);
+    QListWidget::mouseMoveEvent(&plain);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QMouseEvent plain = plainClick(*event);
+    QListWidget::mouseReleaseEvent(&plain);
+}
+
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    // A double-click anywhere in the list runs the handler, on whatever is selected then.
+    if (selects(*event)) {
+        QMouseEvent plain = plainClick(*event);
+        QListWidget::mouseDoubleClickEvent(&plain);
+    }
     dispatch(m_onDblClick, this);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    const TNotifyEvent* handler = nullptr;
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            handler = &m_onReturnKey;
+        else if (event->key() == Qt::Key_Delete)
+            handler = &m_onDeleteKey;
+    }
+    if (handler == nullptr || !*handler) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    dispatch(*handler, this);
 }
 
 void TListBox::SetOnDropFiles(TDropFilesEvent handler)
@@ -181,3 +261,5 @@ void TListBox::dropEvent(QDropEvent* event)
 }
 
 } // namespace framework
+
+#include "ListBox.moc"

@@ -1,6 +1,7 @@
 #include "MediaPlayer.h"
 
 #include "Exceptions.h"
+#include "VideoSurface.h"
 #include "platform/Platform.h"
 
 using namespace Qt::StringLiterals;
@@ -33,14 +34,19 @@ void TMediaPlayer::Open()
     if (!opened.device)
         throw EMCIDeviceError(opened.error.isEmpty() ? u"Unknown error code"_s : opened.error);
     m_device = std::move(opened.device);
-    if (m_display && m_device->hasVideo())
-        m_device->setVideoWindow(static_cast<quintptr>(m_display->winId()));
+    if (m_display && m_device->hasVideo()) {
+        m_surface = new TVideoSurface(m_display);
+        m_device->setVideoWindow(m_surface->windowId());
+    }
 }
 
 void TMediaPlayer::Close()
 {
-    if (m_device && m_device->close())
-        m_device.reset();
+    if (!m_device || !m_device->close())
+        return;
+    m_device.reset();
+    // The medium no longer draws: the display shows its own content again.
+    delete m_surface.data();
 }
 
 void TMediaPlayer::Play()
@@ -67,9 +73,25 @@ void TMediaPlayer::Pause()
     }
 }
 
-platform::MediaMode TMediaPlayer::Mode()
+MediaMode TMediaPlayer::Mode()
 {
-    return m_device ? m_device->mode() : platform::MediaMode::NotReady;
+    if (!m_device)
+        return MediaMode::NotReady;
+    switch (m_device->mode()) {
+    case platform::MediaMode::NotReady:
+        return MediaMode::NotReady;
+    case platform::MediaMode::Stopped:
+        return MediaMode::Stopped;
+    case platform::MediaMode::Playing:
+        return MediaMode::Playing;
+    case platform::MediaMode::Paused:
+        return MediaMode::Paused;
+    case platform::MediaMode::Seeking:
+        return MediaMode::Seeking;
+    case platform::MediaMode::Open:
+        return MediaMode::Open;
+    }
+    return MediaMode::NotReady;
 }
 
 qint64 TMediaPlayer::Length()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Component.h"
-#include "platform/MediaControl.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,13 +8,23 @@
 
 #include <memory>
 
+namespace platform {
+class MediaDevice;
+}
+
 namespace framework {
+
+class TVideoSurface;
+
+// What the media player's open medium is doing.
+enum class MediaMode { NotReady, Stopped, Playing, Paused, Seeking, Open };
 
 // The media player: at most one open medium at a time, opened for this player alone, the
 // decoder picked by the media layer. Lengths and positions are milliseconds. A medium that
 // stands at its end plays again from its beginning.
 class TMediaPlayer : public TComponent
 {
+    Q_OBJECT
 public:
     explicit TMediaPlayer(QObject* owner);
     // Closes a medium that is still open.
@@ -23,7 +32,8 @@ public:
 
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
-    // The window that shows the pictures of a medium with video.
+    // The control that shows the pictures of a medium with video, inside its frame, from
+    // Open until the medium is closed.
     QWidget* Display() const { return m_display; }
     void SetDisplay(QWidget* display) { m_display = display; }
 
@@ -43,13 +53,14 @@ public:
 
     bool IsOpen() const { return m_device != nullptr; }
     // What the open medium is doing; NotReady without one. Only reads.
-    platform::MediaMode Mode();
+    MediaMode Mode();
 
 private:
     platform::MediaDevice& openDevice();
 
     QString m_fileName;
     QPointer<QWidget> m_display; // clears itself when the window goes
+    QPointer<TVideoSurface> m_surface; // over the display while a medium with video is open
     std::unique_ptr<platform::MediaDevice> m_device;
 };
 

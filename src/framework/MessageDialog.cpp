@@ -1,6 +1,7 @@
 #include "MessageDialog.h"
 
 #include "Application.h"
+#include "BoxOwner.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -16,7 +17,7 @@ namespace framework {
 
 void ShowMessage(const QString& text)
 {
-    QDialog dialog;
+    QDialog dialog(boxOwner());
     dialog.setObjectName(u"MessageDialog"_s);
     dialog.setWindowTitle(TApplication::Title());
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -48,9 +49,7 @@ void ShowMessage(const QString& text)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     dialog.adjustSize();
-    QRect frame(QPoint(), dialog.size());
-    frame.moveCenter(available.center());
-    dialog.move(frame.topLeft());
+    centreWhenFirstShown(dialog);
     dialog.exec();
 }
 

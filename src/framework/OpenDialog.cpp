@@ -1,7 +1,12 @@
 #include "OpenDialog.h"
 
-#include <QFileDialog>
+#include "BoxOwner.h"
+#include "LocalFileDialog.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +15,8 @@ namespace framework {
 TOpenDialog::TOpenDialog(QObject* owner)
     : TComponent(owner)
 { }
+
+TOpenDialog::~TOpenDialog() = default;
 
 QString qtNameFilter(const QString& filter)
 {
@@ -26,23 +33,49 @@ void TOpenDialog::SetFilter(const QString& filter)
     m_nameFilter = qtNameFilter(filter);
 }
 
-bool TOpenDialog::Execute()
+LocalFileDialog& TOpenDialog::dialog()
 {
-    QFileDialog dialog;
-    dialog.setObjectName(u"OpenDialog"_s);
+    if (m_dialog)
+        return *m_dialog;
+    m_dialog = std::make_unique<LocalFileDialog>();
+    m_dialog->setObjectName(u"OpenDialog"_s);
     // Qt's own dialog runs in our event loop, so the player's timers keep ticking while it
     // is up, and it behaves the same on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_dialog->setFileMode(QFileDialog::AnyFile);
+    m_dialog->setSizeGripEnabled(true);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_freshSize = m_dialog->size();
+    return *m_dialog;
+}
+
+bool TOpenDialog::Execute()
+{
+    const bool used = m_dialog != nullptr;
+    LocalFileDialog& dialog = this->dialog();
+    // Kept for the run, so it is no window's child: it belongs to whichever of ours is active.
+    setTransientOwner(dialog, boxOwner());
+    if (used) {
+        // As a new dialog: its own size, placed over the window by Qt, no name typed.
+        dialog.resize(m_freshSize);
+        dialog.setAttribute(Qt::WA_Moved, false);
+        if (auto* typed = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s))
+            typed->clear();
+    }
     dialog.setNameFilter(m_nameFilter);
-    dialog.setSizeGripEnabled(true);
-    dialog.setWindowModality(Qt::ApplicationModal);
+    // The last pick is offered again.
     if (!m_fileName.isEmpty()) {
         dialog.setDirectory(QFileInfo(m_fileName).absolutePath());
         dialog.selectFile(m_fileName);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = dialog.exec();
+    // The name field's completion list may still be up over the hidden dialog; left there,
+    // it would take the next click in the player window to close itself.
+    if (auto* typed = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s);
+        typed && typed->completer() && typed->completer()->popup())
+        typed->completer()->popup()->hide();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     return true;

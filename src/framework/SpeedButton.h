@@ -10,6 +10,7 @@ namespace framework {
 // focus; its disabled look is derived from the glyph.
 class TSpeedButton : public QToolButton
 {
+    Q_OBJECT
 public:
     explicit TSpeedButton(QWidget* parent);
 

@@ -8,6 +8,7 @@ namespace framework {
 // width, no panels, no size grip.
 class TStatusBar : public QLabel
 {
+    Q_OBJECT
 public:
     explicit TStatusBar(QWidget* parent);
 

@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include <QScopeGuard>
+
 namespace framework {
 
 TTimer::TTimer(QObject* owner)
@@ -8,7 +10,19 @@ TTimer::TTimer(QObject* owner)
     // The platform keeps at most one tick pending; coarse timers let the system batch
     // our wake-ups with others'.
     m_timer.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { dispatch(m_onTimer, this); });
+    QObject::connect(&m_timer, &QTimer::timeout, this, &TTimer::Fire);
+}
+
+void TTimer::Fire()
+{
+    if (!m_onTimer)
+        return;
+    dispatch(
+        [this](QObject* sender) {
+            const auto done = qScopeGuard([this] { Q_EMIT fired(); });
+            m_onTimer(sender);
+        },
+        this);
 }
 
 void TTimer::SetEnabled(bool enabled)

@@ -11,6 +11,7 @@ namespace framework {
 // and calls the handler from the event loop, also inside modal loops.
 class TTimer : public TComponent
 {
+    Q_OBJECT
 public:
     explicit TTimer(QObject* owner);
 
@@ -24,6 +25,15 @@ public:
     void SetOnTimer(TNotifyEvent handler);
 
     bool IsRunning() const { return m_timer.isActive(); }
+
+    // Runs the handler as the end of a period does, through the error guard. Does nothing
+    // without a handler.
+    void Fire();
+
+Q_SIGNALS:
+    // A handler run by the timer is done, also one that ended in an error (before that
+    // error is shown), so others can follow what each tick changed.
+    void fired();
 
 private:
     void update(bool restart);

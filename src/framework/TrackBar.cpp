@@ -1,5 +1,8 @@
 #include "TrackBar.h"
 
+#include <QStyleOptionSlider>
+#include <QStylePainter>
+
 #include <utility>
 
 namespace framework {
@@ -62,6 +65,35 @@ void TTrackBar::SetTickFrequency(int frequency)
     setTickInterval(frequency);
     setTickPosition(frequency > 0 ? (IsVertical() ? QSlider::TicksRight : QSlider::TicksBelow)
                                   : QSlider::NoTicks);
+}
+
+void TTrackBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+
+    // The styles draw the marks in the focus colour once the keyboard has moved the focus.
+    QStyleOptionSlider ticks = option;
+    ticks.subControls = QStyle::SC_SliderTickmarks;
+    ticks.state &= ~QStyle::State_HasFocus;
+    painter.drawComplexControl(QStyle::CC_Slider, ticks);
+
+    // The styles fill the groove on the side of the minimum, the top of a vertical bar. Seen
+    // the other way up with the thumb at the same place, they fill it from the bottom.
+    QStyleOptionSlider groove = option;
+    groove.subControls = QStyle::SC_SliderGroove;
+    groove.activeSubControls = QStyle::SC_None;
+    if (IsVertical()) {
+        groove.upsideDown = !groove.upsideDown;
+        groove.sliderPosition = groove.maximum + groove.minimum - groove.sliderPosition;
+        groove.sliderValue = groove.maximum + groove.minimum - groove.sliderValue;
+    }
+    painter.drawComplexControl(QStyle::CC_Slider, groove);
+
+    QStyleOptionSlider thumb = option;
+    thumb.subControls = QStyle::SC_SliderHandle;
+    painter.drawComplexControl(QStyle::CC_Slider, thumb);
 }
 
 void TTrackBar::changed()

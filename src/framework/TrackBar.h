@@ -8,9 +8,12 @@ namespace framework {
 
 // A track bar. Its position stays within Min..Max. The change handler runs on every actual
 // change of the position, by code or by the user, and on every scroll action of the user
-// even when the position stays. A vertical bar has position 0 at its top.
+// even when the position stays. A vertical bar has position 0 at its top, and its groove is
+// filled from the bottom up to the thumb, as a level meter is; its tick marks look the same
+// whether or not it has the focus.
 class TTrackBar : public QSlider
 {
+    Q_OBJECT
 public:
     explicit TTrackBar(QWidget* parent);
 
@@ -32,6 +35,9 @@ public:
 
     const TNotifyEvent& OnChange() const { return m_onChange; }
     void SetOnChange(TNotifyEvent handler) { m_onChange = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void changed();

@@ -15,6 +15,7 @@ namespace framework {
 // the control is first shown; an address navigated to before that is loaded then.
 class TWebBrowser : public QWidget
 {
+    Q_OBJECT
 public:
     explicit TWebBrowser(QWidget* parent);
     ~TWebBrowser() override;

@@ -2,7 +2,6 @@
 
 #include "framework/Component.h"
 #include "framework/TrackBar.h"
-#include "platform/DeviceVolumes.h"
 
 #include <QPointer>
 
@@ -18,6 +17,7 @@ class TTimer;
 // A vertical bar has its top loudest: its level is 255 - position.
 class TVolumeControl : public framework::TComponent
 {
+    Q_OBJECT
 public:
     // Starts the poll timer, then chooses the devices.
     explicit TVolumeControl(QObject* owner);

@@ -3,6 +3,9 @@
 #include "PlayerFixture.h"
 
 #include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "framework/Image.h"
 #include "framework/Label.h"
 #include "framework/StatusBar.h"
 
@@ -89,6 +92,55 @@ private Q_SLOTS:
         QCOMPARE(found, expected);
     }
 
+    // A screen reader announces a window by its role and caption.
+    void windowsAreFramesAndTheAboutBoxADialog_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("player window") << u"Form1"_s << int(QAccessible::Window) << u"Ezgivar"_s;
+        QTest::newRow("help window") << u"Form3"_s << int(QAccessible::Window) << u"Yardım"_s;
+        QTest::newRow("About box") << u"AboutBox"_s << int(QAccessible::Dialog) << u"Hakkımızda"_s;
+    }
+    void windowsAreFramesAndTheAboutBoxADialog()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        test::PlayerFixture player;
+        const QHash<QString, QWidget*> windows { { u"Form1"_s, Form1 }, { u"Form3"_s, Form3 },
+            { u"AboutBox"_s, AboutBox } };
+        QAccessibleInterface* readable = accessibleOf(windows.value(window));
+        QVERIFY(readable);
+        QCOMPARE(int(readable->role()), role);
+        QCOMPARE(readable->text(QAccessible::Name), name);
+    }
+
+    void thePictureThatOpensTheAboutBoxIsNamedAndPressable()
+    {
+        test::PlayerFixture player;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QAccessibleInterface* picture = accessibleOf(Form1->Image2);
+        QVERIFY(picture);
+        QCOMPARE(picture->text(QAccessible::Name), u"Hakkımızda"_s);
+        QAccessibleActionInterface* actions = picture->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+        bool aboutBoxShown = false;
+        player.modals.answer = [&aboutBoxShown](QWidget* box) {
+            if (box != AboutBox)
+                return false;
+            aboutBoxShown = true;
+            AboutBox->SetModalResult(framework::TForm::mrOk);
+            return true;
+        };
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(aboutBoxShown);
+        QVERIFY(!AboutBox->isVisible());
+    }
+
     void labelsAndTheStatusBarAreReadByTheirLiveText_data()
     {
         QTest::addColumn<QString>("name");
@@ -123,10 +175,10 @@ private Q_SLOTS:
         QCOMPARE(readable->text(QAccessible::Name), text);
 
         // Read again after it changed, the text is the new one.
-        if (auto* label = dynamic_cast<framework::TLabel*>(widget))
+        if (auto* label = qobject_cast<framework::TLabel*>(widget))
             label->SetCaption(u"değişti"_s);
         else
-            dynamic_cast<framework::TStatusBar*>(widget)->SetSimpleText(u"değişti"_s);
+            qobject_cast<framework::TStatusBar*>(widget)->SetSimpleText(u"değişti"_s);
         QCOMPARE(accessibleOf(widget)->text(QAccessible::Name), u"değişti"_s);
     }
 };

@@ -1,12 +1,16 @@
 // The player on the desktop's media-player interface, over a private session bus: commands
 // sent with gdbus, as a media-key daemon sends them, and properties read with QtDBus.
 #include "PlayerFixture.h"
-#include "PrivateSessionBus.h"
+#include "support/PrivateSessionBus.h"
 
+#include "desktop/CommandCall.h"
 #include "desktop/MprisService.h"
 #include "forms/Unit1.h"
+#include "forms/Unit3.h"
 #include "framework/EventGuard.h"
 #include "framework/ListBox.h"
+#include "framework/MessageDialog.h"
+#include "framework/SpeedButton.h"
 #include "framework/Timer.h"
 
 #include <QDBusArgument>
@@ -17,11 +21,15 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +80,7 @@ struct PlayerOnBus
         : service(desktop::MprisService::start(*Form1, bus))
     { }
     // The status tick as its timer runs it, with whatever follows it.
-    void timedStatusTick() { framework::dispatch(Form1->Timer1->OnTimer(), Form1->Timer1); }
+    void timedStatusTick() { Form1->Timer1->Fire(); }
 
     test::PlayerFixture player;
     desktop::MprisService* service;
@@ -193,7 +201,7 @@ private Q_SLOTS:
         if (log.isEmpty())
             QTest::qWait(200);
         QTRY_COMPARE(player.media.log, log);
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void playPauseOnAnEmptyListShowsTheListIndexErrorOnce()
@@ -203,13 +211,13 @@ private Q_SLOTS:
         QVERIFY(callOverGdbus(PlayerInterface + u".PlayPause"_s));
         QStringList errors;
         const auto collect = [&] {
-            errors += onBus.player.takeErrors();
+            errors += onBus.player.modals.takeErrors();
             return !errors.isEmpty();
         };
         QTRY_VERIFY(collect());
         QCOMPARE(errors, QStringList { u"List index out of bounds (-1)"_s });
         QTest::qWait(200);
-        QVERIFY(onBus.player.takeErrors().isEmpty());
+        QVERIFY(onBus.player.modals.takeErrors().isEmpty());
         QVERIFY(onBus.player.media.log.isEmpty());
     }
 
@@ -292,6 +300,191 @@ private Q_SLOTS:
         QVERIFY(recorder.changes.isEmpty());
     }
 
+    void commandsAreRefusedWhileABoxIsUpAndNothingRunsLater_data()
+    {
+        // Each method would change what plays: the second item plays, or is paused.
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Play over a message") << u"Play"_s << true << u"message"_s;
+        QTest::newRow("PlayPause over an error box") << u"PlayPause"_s << false << u"error"_s;
+        QTest::newRow("Pause over the About box") << u"Pause"_s << false << u"about"_s;
+        QTest::newRow("Stop over the open dialog") << u"Stop"_s << false << u"open"_s;
+        QTest::newRow("Next over an error box") << u"Next"_s << true << u"error"_s;
+        QTest::newRow("Previous over a message") << u"Previous"_s << false << u"message"_s;
+    }
+    void commandsAreRefusedWhileABoxIsUpAndNothingRunsLater()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, paused);
+        QFETCH(QString, box);
+        PlayerOnBus onBus(*m_playerBus);
+        test::PlayerFixture& player = onBus.player;
+        player.addItems(ThreeTracks);
+        player.play(1);
+        if (paused)
+            player.click(&TForm1::SpeedButton3Click);
+        player.media.log.clear();
+        QDBusMessage answer;
+        QStringList boxesSeen;
+        player.modals.answer = [&](QWidget* shown) {
+            boxesSeen << shown->objectName();
+            answer = callOverBus(PlayerInterface, method);
+            return false;
+        };
+
+        // Returns once the box has been answered.
+        if (box == u"message"_s)
+            framework::ShowMessage(u"Bir ileti"_s);
+        else if (box == u"error"_s)
+            framework::showErrorBox(u"Bir hata"_s);
+        else if (box == u"about"_s)
+            player.click(&TForm1::SpeedButton9Click);
+        else
+            player.click(&TForm1::SpeedButton4Click);
+
+        QCOMPARE(boxesSeen.size(), 1);
+        QCOMPARE(answer.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(answer.errorName(), desktop::BusyErrorName);
+        QVERIFY(!answer.errorMessage().isEmpty());
+        // Refused, not postponed: nothing runs once the box has gone.
+        QTest::qWait(200);
+        QCOMPARE(player.media.log, QStringList());
+        // Once it has gone, the same call runs its command.
+        QCOMPARE(callOverBus(PlayerInterface, method).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(!player.media.log.isEmpty());
+    }
+
+    void raiseAndReadingsAnswerWhileABoxIsUp()
+    {
+        PlayerOnBus onBus(*m_playerBus);
+        test::PlayerFixture& player = onBus.player;
+        player.addItems(ThreeTracks);
+        player.play(2);
+        Form1->showMinimized();
+        QDBusMessage raised;
+        QVariant status;
+        QVariantMap playing;
+        player.modals.answer = [&](QWidget*) {
+            raised = callOverBus(RootInterface, u"Raise"_s);
+            status = property(PlayerInterface, u"PlaybackStatus"_s);
+            playing = metadata();
+            return false;
+        };
+
+        framework::showErrorBox(u"Bir hata"_s);
+
+        QCOMPARE(raised.type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(Form1->isVisible() && !Form1->isMinimized());
+        QCOMPARE(status, QVariant(u"Playing"_s));
+        QCOMPARE(playing.value(u"xesam:title"_s), QVariant(u"üç.mid"_s));
+    }
+
+    void aFloodOfPlayCallsOnAnEmptyListShowsOneBox()
+    {
+        PlayerOnBus onBus(*m_playerBus);
+        test::PlayerFixture& player = onBus.player;
+        player.statusTick();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        constexpr int Calls = 10'000;
+        std::vector<QDBusPendingCall> calls;
+        calls.reserve(Calls);
+        const auto allAnswered = [&] {
+            return std::all_of(calls.cbegin(), calls.cend(),
+                [](const QDBusPendingCall& call) { return call.isFinished(); });
+        };
+        // The box stays up until every call has had its answer.
+        player.modals.answer = [&](QWidget*) {
+            [[maybe_unused]] const bool answered = QTest::qWaitFor(allAnswered, 120'000);
+            return false;
+        };
+
+        const QDBusMessage play
+            = QDBusMessage::createMethodCall(ServiceName, ObjectPath, PlayerInterface, u"Play"_s);
+        for (int call = 0; call < Calls; ++call)
+            calls.push_back(m_clientBus->asyncCall(play));
+        QVERIFY(QTest::qWaitFor(allAnswered, 120'000));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        QCOMPARE(player.modals.takeErrors(), QStringList { u"List index out of bounds (-1)"_s });
+        QStringList answers;
+        for (const QDBusPendingCall& call : calls) {
+            const QString name = call.isError() ? call.error().name() : u"reply"_s;
+            if (!answers.contains(name))
+                answers << name;
+        }
+        QCOMPARE(answers, (QStringList { u"reply"_s, desktop::BusyErrorName }));
+        QVERIFY(calls.front().isValid() && !calls.front().isError());
+        QTest::qWait(200);
+        QVERIFY(player.modals.takeErrors().isEmpty());
+        // The window takes a click: the help button shows the help window.
+        QTest::mouseClick(Form1->SpeedButton10, Qt::LeftButton);
+        QTRY_VERIFY(Form3->isVisible());
+    }
+
+    void openUriAppendsTheFileSelectsItAndPlaysIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(u"dört şarkı.mp3"_s);
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        PlayerOnBus onBus(*m_playerBus);
+        onBus.player.addItems(ThreeTracks);
+        Form1->ListBox1->SetItemIndex(0);
+        onBus.player.media.log.clear();
+
+        const QDBusMessage reply
+            = callOverBus(PlayerInterface, u"OpenUri"_s, { QUrl::fromLocalFile(file).toString() });
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(onBus.player.media.log, QStringList({ u"open "_s + file, u"play"_s }));
+        QCOMPARE(Form1->ListBox1->Count(), 4);
+        QCOMPARE(Form1->ListBox1->Item(3), file);
+        QCOMPARE(Form1->ListBox1->ItemIndex(), 3);
+        QVERIFY(onBus.player.modals.takeErrors().isEmpty());
+    }
+
+    void openUriIsRefusedWhileABoxIsUp()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(u"bir.mp3"_s);
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        PlayerOnBus onBus(*m_playerBus);
+        onBus.player.media.log.clear();
+        QDBusMessage whileUp;
+        onBus.player.modals.answer = [&](QWidget*) {
+            whileUp = callOverBus(
+                PlayerInterface, u"OpenUri"_s, { QUrl::fromLocalFile(file).toString() });
+            return false;
+        };
+        Form1->SpeedButton9Click(nullptr); // the About box, closed once the call is answered
+        QCOMPARE(whileUp.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(whileUp.errorName(), desktop::BusyErrorName);
+        QTest::qWait(100);
+        QCOMPARE(Form1->ListBox1->Count(), 0);
+        QVERIFY(onBus.player.media.log.isEmpty());
+    }
+
+    void openUriTakesTheSchemeAndTheTypesOfTheDesktopEntry()
+    {
+        PlayerOnBus onBus(*m_playerBus);
+        QFile entry(QStringLiteral(EZGIVAR_SOURCE_DIR "/desktop/ezgivar.desktop.in"));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList entryTypes;
+        for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+            if (line.startsWith(u"MimeType="_s))
+                entryTypes = line.mid(9).split(u';', Qt::SkipEmptyParts);
+        }
+        QVERIFY(!entryTypes.isEmpty());
+        QStringList offered = property(RootInterface, u"SupportedMimeTypes"_s).toStringList();
+        entryTypes.sort();
+        offered.sort();
+        QCOMPARE(offered, entryTypes);
+        QCOMPARE(property(RootInterface, u"SupportedUriSchemes"_s).toStringList(),
+            QStringList { u"file"_s });
+    }
+
     void raiseShowsTheMainWindowInFront()
     {
         PlayerOnBus onBus(*m_playerBus);
@@ -301,6 +494,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
     }
 
+    // Quit ends the event loop's run, after which no modal loop runs: it comes last.
     void quitLeavesAsClosingTheMainWindowDoes()
     {
         PlayerOnBus onBus(*m_playerBus);
@@ -326,6 +520,19 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Calls a method of the player with QtDBus and returns its answer once it is in.
+    QDBusMessage callOverBus(
+        const QString& interface, const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message
+            = QDBusMessage::createMethodCall(ServiceName, ObjectPath, interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCall call = m_clientBus->asyncCall(message);
+        if (!QTest::qWaitFor([&] { return call.isFinished(); }, 10000))
+            return {};
+        return call.reply();
     }
 
     QVariant property(const QString& interface, const QString& name)

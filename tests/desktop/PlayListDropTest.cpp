@@ -106,7 +106,7 @@ private Q_SLOTS:
         const QStringList after = before + QStringList { second, first };
         QTRY_COMPARE(items(), after);
         QCOMPARE(Form1->ListBox1->ItemIndex(), selectedAfter);
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void foldersAndWebAddressesInADropAreLeftOut()

@@ -2,14 +2,12 @@
 // one error box, and Stop, Next and Exit all still answer, Exit with code 0.
 #include "PlayerLaunch.h"
 #include "X11Driver.h"
-#include "support/PrivatePulse.h"
-#include "support/PrivateXvfb.h"
-#include "support/WaveFile.h"
+#include "support/MediaFiles.h"
+#include "support/PlayerSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,24 +40,18 @@ class FaultSessionTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_pulse.isRunning(), qPrintable(m_pulse.failure()));
-        QVERIFY(m_xvfb.isRunning());
-        QVERIFY(m_home.isValid() && m_runtime.isValid());
-        QVERIFY(test::writeToneWave(m_home.filePath(u"ton.wav"_s), 20'000));
-        QFile midi(m_home.filePath(u"sonsuz.mid"_s));
+        QVERIFY2(m_session.failure().isEmpty(), qPrintable(m_session.failure()));
+        QVERIFY(test::writeToneWave(m_session.homeFile(u"ton.wav"_s), 20'000));
+        QFile midi(m_session.homeFile(u"sonsuz.mid"_s));
         QVERIFY(midi.open(QIODevice::WriteOnly));
         QCOMPARE(midi.write(endlessTrack()), qint64(endlessTrack().size()));
     }
 
     void wedgingMidiThenStopNextAndExitAllAnswer()
     {
-        QVERIFY(test::startPlayer(m_player,
-            { m_xvfb.display(), m_pulse.serverAddress(), m_home.path(), m_runtime.path() }));
-        QTRY_COMPARE_WITH_TIMEOUT(m_x.visibleWindows(test::playerTitle()).size(), 1, 20'000);
-        m_x.key(m_x.visibleWindows(test::playerTitle()).constFirst(), u"Return"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(test::findPlayerWindow(m_x, m_window), 10'000);
-        QVERIFY(addThroughOpenDialog(m_home.filePath(u"sonsuz.mid"_s)));
-        QVERIFY(addThroughOpenDialog(m_home.filePath(u"ton.wav"_s)));
+        QVERIFY(test::openPlayer(m_player, m_session, m_x, m_window));
+        QVERIFY(addThroughOpenDialog(m_session.homeFile(u"sonsuz.mid"_s)));
+        QVERIFY(addThroughOpenDialog(m_session.homeFile(u"ton.wav"_s)));
         // The status tick enables the play button within half a second of the add.
         QTest::qWait(800);
 
@@ -88,7 +80,7 @@ private Q_SLOTS:
         QElapsedTimer exiting;
         exiting.start();
         m_x.click(m_window, ExitButton);
-        QVERIFY(m_player.waitForFinished(ExitBoundMs));
+        QVERIFY(test::hasEnded(m_player, ExitBoundMs));
         qInfo("Exit ended the program in %lld ms", exiting.elapsed());
         QCOMPARE(m_player.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_player.exitCode(), 0);
@@ -101,13 +93,10 @@ private:
     }
     QStringList errorBoxes() const { return test::boxesOver(m_x, m_window); }
 
-    bool playsIntoTheSink() const { return m_pulse.hasStreamOf(u"ezgivar"_s); }
+    bool playsIntoTheSink() const { return m_session.playsIntoTheSink(); }
 
-    test::PrivatePulse m_pulse;
-    test::PrivateXvfb m_xvfb;
-    test::X11Driver m_x { m_xvfb.display() };
-    QTemporaryDir m_home;
-    QTemporaryDir m_runtime; // made private to its owner, as a session's runtime folder is
+    test::PlayerSession m_session;
+    test::X11Driver m_x { m_session.display() };
     QProcess m_player;
     QString m_window;
 };

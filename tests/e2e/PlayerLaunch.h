@@ -1,6 +1,7 @@
 #pragma once
 
 #include "X11Driver.h"
+#include "support/PlayerSession.h"
 
 #include <QProcess>
 #include <QSize>
@@ -18,19 +19,20 @@ inline QString playerTitle()
 // The main window's client area; message boxes have other sizes.
 inline constexpr QSize PlayerClientSize(618, 443);
 
-// Where the player runs: the test's own X server and sound server, and a home and a runtime
-// folder of the test's own.
-struct PlayerEnvironment
-{
-    QString display;
-    QString pulseServer;
-    QString home;
-    QString runtime;
-};
+// Starts the real program in `session` as a user would, with `arguments`, from the
+// repository root so that it finds its help page. Its standard error goes to the test's
+// unless `channels` says otherwise. False when it did not start.
+bool startPlayer(QProcess& player, const PlayerSession& session, const QStringList& arguments = {},
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
-// Starts the real program as a user would, from the repository root so that it finds its
-// help page. False when it did not start.
-bool startPlayer(QProcess& player, const PlayerEnvironment& where);
+// Starts the real program in `session`, answers its start-up message and finds its main
+// window, as every session begins; each step waits a bound. False when a step failed.
+bool openPlayer(
+    QProcess& player, const PlayerSession& session, const X11Driver& x, QString& window);
+
+// Whether `program` has ended or ends within `boundMs`. A wait that ran the event loop may
+// already have seen it end, and QProcess::waitForFinished() is false for a program that has.
+bool hasEnded(QProcess& program, int boundMs);
 
 // The visible window titled as the player whose size is the main window's; false while
 // there is none.

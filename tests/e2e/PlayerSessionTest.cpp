@@ -1,13 +1,11 @@
 // The real program under a private X server and sound server, driven as a user drives it.
+#include "support/PlayerSession.h"
 #include "PlayerLaunch.h"
 #include "X11Driver.h"
-#include "support/PrivatePulse.h"
-#include "support/PrivateXvfb.h"
-#include "support/WaveFile.h"
+#include "support/MediaFiles.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +22,24 @@ QPoint button(int left, int top)
     return { left + 15, top + 15 };
 }
 
+// The one visible window titled `title` once two looks a moment apart agree: a window may be
+// mapped, then made anew (the help window gets another drawing surface for its browser), so
+// a single look can catch it in between. Empty when none settles within 30 seconds.
+QString settledWindow(const test::X11Driver& x, const QString& title)
+{
+    QString settled;
+    [[maybe_unused]] const bool found = QTest::qWaitFor(
+        [&] {
+            const QStringList first = x.visibleWindows(title);
+            QTest::qWait(300);
+            if (first.size() == 1 && x.visibleWindows(title) == first)
+                settled = first.constFirst();
+            return !settled.isEmpty();
+        },
+        30'000);
+    return settled;
+}
+
 } // namespace
 
 class PlayerSessionTest : public QObject
@@ -32,17 +48,15 @@ class PlayerSessionTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_pulse.isRunning(), qPrintable(m_pulse.failure()));
-        QVERIFY(m_xvfb.isRunning());
-        QVERIFY(m_home.isValid());
-        QVERIFY(test::writeToneWave(m_home.filePath(u"ton.wav"_s), 20'000));
+        QVERIFY2(m_session.failure().isEmpty(), qPrintable(m_session.failure()));
+        QVERIFY(test::writeToneWave(m_session.homeFile(u"ton.wav"_s), 20'000));
     }
 
     void startsAddsPlaysAndExits()
     {
         QProcess player;
         start(player);
-        test::X11Driver x(m_xvfb.display());
+        test::X11Driver x(m_session.display());
 
         // The start-up message is the only window until it is dismissed.
         QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(Title).size(), 1, 20'000);
@@ -66,7 +80,7 @@ private Q_SLOTS:
         x.click(window, button(320, 368));
         QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(u"Open"_s).size(), 1, 10'000);
         const QString dialog = x.visibleWindows(u"Open"_s).constFirst();
-        x.type(dialog, m_home.filePath(u"ton.wav"_s));
+        x.type(dialog, m_session.homeFile(u"ton.wav"_s));
         x.key(dialog, u"Return"_s);
         QTRY_VERIFY_WITH_TIMEOUT(x.visibleWindows(u"Open"_s).isEmpty(), 10'000);
 
@@ -77,15 +91,16 @@ private Q_SLOTS:
 
         // The help window opens over a playing track and leaves the player running.
         x.click(window, button(168, 104));
-        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(u"Yardım"_s).size(), 1, 30'000);
+        const QString help = settledWindow(x, u"Yardım"_s);
+        QVERIFY(!help.isEmpty());
         QCOMPARE(player.state(), QProcess::Running);
         // Without a window manager a click raises nothing: move the help window off the
         // player's buttons, as a user would.
-        x.move(x.visibleWindows(u"Yardım"_s).constFirst(), QPoint(0, 620));
+        x.move(help, QPoint(0, 620));
 
         // Exit asks nothing, stops the sound and ends with code 0.
         x.click(window, button(232, 104));
-        QVERIFY(player.waitForFinished(15'000));
+        QVERIFY(test::hasEnded(player, 15'000));
         QCOMPARE(player.exitStatus(), QProcess::NormalExit);
         QCOMPARE(player.exitCode(), 0);
         QVERIFY(!playsIntoTheSink());
@@ -94,12 +109,9 @@ private Q_SLOTS:
     void closingTheMainWindowEndsTheProgram()
     {
         QProcess player;
-        start(player);
-        test::X11Driver x(m_xvfb.display());
-        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(Title).size(), 1, 20'000);
-        x.key(x.visibleWindows(Title).constFirst(), u"Return"_s);
+        test::X11Driver x(m_session.display());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(findPlayerWindow(x, window), 10'000);
+        QVERIFY(test::openPlayer(player, m_session, x, window));
         // Under load Qt may drop a close request that comes within moments of the window's
         // mapping; a user whose click did nothing clicks the close box again.
         for (int request = 0; request < 3 && player.state() != QProcess::NotRunning; ++request) {
@@ -111,19 +123,32 @@ private Q_SLOTS:
         QCOMPARE(player.exitCode(), 0);
     }
 
-private:
-    void start(QProcess& player)
+    void closingTheMainWindowWhileTheHelpWindowIsOpenEndsTheProgram()
     {
-        QVERIFY(test::startPlayer(player,
-            { m_xvfb.display(), m_pulse.serverAddress(), m_home.path(), m_runtime.path() }));
+        QProcess player;
+        test::X11Driver x(m_session.display());
+        QString window;
+        QVERIFY(test::openPlayer(player, m_session, x, window));
+        x.click(window, button(168, 104));
+        QVERIFY(!settledWindow(x, u"Yardım"_s).isEmpty());
+
+        for (int request = 0; request < 3 && player.state() != QProcess::NotRunning; ++request) {
+            QVERIFY(x.close(window));
+            player.waitForFinished(5'000);
+        }
+        QCOMPARE(player.state(), QProcess::NotRunning);
+        QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player.exitCode(), 0);
+        QVERIFY(x.visibleWindows(Title).isEmpty());
+        QVERIFY(x.visibleWindows(u"Yardım"_s).isEmpty());
     }
 
-    bool playsIntoTheSink() const { return m_pulse.hasStreamOf(u"ezgivar"_s); }
+private:
+    void start(QProcess& player) { QVERIFY(test::startPlayer(player, m_session)); }
 
-    test::PrivatePulse m_pulse;
-    test::PrivateXvfb m_xvfb;
-    QTemporaryDir m_home;
-    QTemporaryDir m_runtime; // made private to its owner, as a session's runtime folder is
+    bool playsIntoTheSink() const { return m_session.playsIntoTheSink(); }
+
+    test::PlayerSession m_session;
 };
 
 QTEST_GUILESS_MAIN(PlayerSessionTest)

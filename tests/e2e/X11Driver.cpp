@@ -11,16 +11,21 @@ using namespace Qt::StringLiterals;
 
 namespace test {
 
-QString X11Driver::run(const QStringList& arguments) const
+QString runXdotool(const QString& display, const QStringList& arguments)
 {
     QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
+    environment.insert(u"DISPLAY"_s, display);
     xdotool.setProcessEnvironment(environment);
     xdotool.start(u"xdotool"_s, arguments);
     if (!xdotool.waitForFinished(10'000))
         xdotool.kill();
     return QString::fromUtf8(xdotool.readAllStandardOutput());
+}
+
+QString X11Driver::run(const QStringList& arguments) const
+{
+    return runXdotool(m_display, arguments);
 }
 
 QStringList X11Driver::visibleWindows(const QString& title) const
@@ -54,6 +59,14 @@ void X11Driver::click(const QString& window, QPoint point) const
         QString::number(point.y()), u"click"_s, u"1"_s });
 }
 
+void X11Driver::drag(const QString& window, QPoint from, QPoint to) const
+{
+    run({ u"mousemove"_s, u"--window"_s, window, QString::number(from.x()),
+        QString::number(from.y()), u"mousedown"_s, u"1"_s });
+    run({ u"mousemove"_s, u"--window"_s, window, QString::number(to.x()), QString::number(to.y()),
+        u"mouseup"_s, u"1"_s });
+}
+
 void X11Driver::move(const QString& window, QPoint topLeft) const
 {
     run({ u"windowmove"_s, window, QString::number(topLeft.x()), QString::number(topLeft.y()) });
@@ -80,11 +93,15 @@ bool X11Driver::close(const QString& window) const
     message.type = atom("WM_PROTOCOLS");
     message.data.data32[0] = atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-        reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    // Checked, so that the reply's round trip proves the server took the request before the
+    // connection goes: an unchecked send followed by a disconnect was seen to be dropped.
+    xcb_generic_error_t* error = xcb_request_check(connection,
+        xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+            reinterpret_cast<const char*>(&message)));
+    const bool sent = error == nullptr;
+    std::free(error);
     xcb_disconnect(connection);
-    return true;
+    return sent;
 }
 
 // Keys go where a user's would: without a window manager the keyboard follows the pointer,

@@ -19,6 +19,8 @@ public:
     QStringList visibleWindows(const QString& title) const;
     QRect geometry(const QString& window) const;
     void click(const QString& window, QPoint point) const;
+    // Presses the first button at `from` and lets it go at `to`, as a drag does.
+    void drag(const QString& window, QPoint from, QPoint to) const;
     void move(const QString& window, QPoint topLeft) const;
     // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
     bool close(const QString& window) const;
@@ -30,5 +32,8 @@ private:
 
     QString m_display;
 };
+
+// Runs xdotool on `display` with `arguments`, within a bound; what it printed.
+QString runXdotool(const QString& display, const QStringList& arguments);
 
 } // namespace test

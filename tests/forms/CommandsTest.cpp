@@ -35,7 +35,7 @@ private Q_SLOTS:
         QCOMPARE(MarqueeText, u"/müzik/iki.wav-"_s);
         QCOMPARE(Form1->MediaPlayer1->FileName(), u"/müzik/iki.wav"_s);
         QVERIFY(Form1->Timer2->Enabled());
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void playingThePlayingItemAgainRestartsIt()
@@ -62,7 +62,7 @@ private Q_SLOTS:
         PlayState = u'e';
         player.click(&TForm1::SpeedButton1Click);
         // The message ends in ")", so no full stop is added.
-        QCOMPARE(player.takeErrors(), QStringList { u"List index out of bounds (-1)"_s });
+        QCOMPARE(player.modals.takeErrors(), QStringList { u"List index out of bounds (-1)"_s });
         QCOMPARE(PlayState, u'h');
         QVERIFY(player.media.log.isEmpty());
         QCOMPARE(MarqueeText, u"/müzik/bir.mp3-"_s);
@@ -90,7 +90,7 @@ private Q_SLOTS:
         player.play(0);
         player.media.log.clear();
         player.play(2);
-        QCOMPARE(player.takeErrors(), QStringList { shown });
+        QCOMPARE(player.modals.takeErrors(), QStringList { shown });
         // Opening closed the track that played, so nothing plays now.
         QCOMPARE(
             player.media.log, (QStringList { u"close /müzik/bir.mp3"_s, u"open /müzik/üç.mid"_s }));
@@ -108,7 +108,7 @@ private Q_SLOTS:
         player.media.script(ThreeTracks[0], broken);
         player.addItems(ThreeTracks);
         player.play(0);
-        QCOMPARE(player.takeErrors().size(), 1);
+        QCOMPARE(player.modals.takeErrors().size(), 1);
         QVERIFY(!Form1->Timer2->Enabled());
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         PlayState = u'h';
         player.click(&TForm1::SpeedButton2Click);
         QCOMPARE(PlayState, u'e');
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
         QVERIFY(player.media.log.isEmpty());
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         test::PlayerFixture player;
         player.click(&TForm1::SpeedButton3Click);
-        QCOMPARE(player.takeErrors(), QStringList { u"No MCI device open."_s });
+        QCOMPARE(player.modals.takeErrors(), QStringList { u"No MCI device open."_s });
     }
 
     void pauseTwicePausesThenResumesAndDoesNothingAtTheEnd()
@@ -162,7 +162,7 @@ private Q_SLOTS:
         player.media.log.clear();
         player.click(&TForm1::SpeedButton3Click);
         QVERIFY(player.media.log.isEmpty());
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void addAppendsThePickAndSelectsIt()
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(Form1->ListBox1->Item(1), pick);
         QCOMPARE(Form1->ListBox1->Item(2), pick);
         QCOMPARE(Form1->ListBox1->ItemIndex(), 2);
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void aCancelledAddChangesNothing()
@@ -297,7 +297,7 @@ private Q_SLOTS:
             QCOMPARE(
                 player.media.log, (QStringList { u"open "_s + ThreeTracks[played], u"play"_s }));
         QCOMPARE(CurrentIndex, recordedAfter);
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void twoNextPressesWithinOneTickMoveTwoItems()
@@ -337,6 +337,29 @@ private Q_SLOTS:
         QCOMPARE(PlayState, u'h');
     }
 
+    // The keyboard reaches the same commands: Return plays the selected item, Delete
+    // removes it and selects the one before, and each reports what its command reports.
+    void returnPlaysAndDeleteRemovesTheSelectedItem()
+    {
+        test::PlayerFixture player;
+        player.addItems(ThreeTracks);
+        Form1->ListBox1->SetItemIndex(2);
+        player.statusTick();
+        QTest::keyClick(Form1->ListBox1, Qt::Key_Return);
+        QVERIFY(player.media.current());
+        QCOMPARE(player.media.current()->path(), ThreeTracks[2]);
+        QCOMPARE(PlayState, u'h');
+
+        QTest::keyClick(Form1->ListBox1, Qt::Key_Delete);
+        QCOMPARE(Form1->ListBox1->Count(), 2);
+        QCOMPARE(Form1->ListBox1->ItemIndex(), 1);
+        QVERIFY(player.modals.takeErrors().isEmpty());
+
+        Form1->ListBox1->SetItemIndex(-1);
+        QTest::keyClick(Form1->ListBox1, Qt::Key_Return);
+        QCOMPARE(player.modals.takeErrors(), QStringList { u"List index out of bounds (-1)"_s });
+    }
+
     void videoGoesIntoThePlayList()
     {
         test::PlayerFixture player;
@@ -345,9 +368,18 @@ private Q_SLOTS:
         player.media.script(ThreeTracks[0], film);
         player.addItems(ThreeTracks);
         player.play(0);
-        QCOMPARE(player.media.current()->videoWindow(), quintptr(Form1->ListBox1->winId()));
+        auto* surface = Form1->ListBox1->findChild<QWidget*>(u"VideoSurface"_s);
+        QVERIFY(surface);
+        QCOMPARE(player.media.current()->videoWindow(), quintptr(surface->internalWinId()));
+        QVERIFY(surface->internalWinId() != 0);
+        // The list and the transparent labels beside it stay drawn by Qt, so that they keep
+        // repainting over the display picture.
+        for (const QString& name : { u"ListBox1"_s, u"Label2"_s, u"Label3"_s, u"TrackBar4"_s })
+            QVERIFY2(Form1->findChild<QWidget*>(name)->internalWinId() == 0, qPrintable(name));
         player.play(1);
         QCOMPARE(player.media.current()->videoWindow(), quintptr(0));
+        // The play list shows again.
+        QVERIFY(!Form1->ListBox1->findChild<QWidget*>(u"VideoSurface"_s));
     }
 };
 

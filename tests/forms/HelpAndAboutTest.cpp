@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(Form3->isVisible());
         QCOMPARE(player.browser.viewsCreated, 1);
         QCOMPARE(player.browser.navigations.size(), 1);
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void aboutBoxShowsItsLines()

@@ -62,9 +62,6 @@ PlayerFixture::PlayerFixture(
 PlayerFixture::~PlayerFixture()
 {
     m_application.reset();
-    Form1 = nullptr;
-    AboutBox = nullptr;
-    Form3 = nullptr;
     platform::install({});
 }
 
@@ -95,17 +92,6 @@ void PlayerFixture::play(int index)
     Form1->ListBox1->SetItemIndex(index);
     click(&TForm1::SpeedButton1Click);
     statusTick();
-}
-
-QStringList PlayerFixture::takeErrors()
-{
-    QStringList errors;
-    const QString prefix = u"ErrorBox: "_s;
-    for (const QString& box : std::exchange(modals.seen, {})) {
-        if (box.startsWith(prefix))
-            errors << box.mid(prefix.size());
-    }
-    return errors;
 }
 
 } // namespace test

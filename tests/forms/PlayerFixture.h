@@ -3,7 +3,7 @@
 #include "FakeDeviceVolumes.h"
 #include "FakeMediaControl.h"
 #include "FakeServices.h"
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
 #include "framework/Application.h"
 #include "platform/Platform.h"
@@ -45,8 +45,6 @@ public:
     void addItems(const QStringList& paths);
     // Plays item `index` with the play command.
     void play(int index);
-    // The error boxes shown since the last call, each as its text.
-    QStringList takeErrors();
 
 private:
     PlayerFixture(platform::Services fakes, const DeviceScript&, const BoxAnswer&);

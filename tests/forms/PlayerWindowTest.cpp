@@ -3,6 +3,8 @@
 #include "PlayerFixture.h"
 
 #include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "framework/Image.h"
 #include "framework/Label.h"
 #include "framework/ListBox.h"
@@ -17,6 +19,7 @@
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +67,6 @@ private Q_SLOTS:
         QVERIFY(MarqueeText.isEmpty());
         QCOMPARE(Form1->windowTitle(), u"Ezgivar"_s);
         QCOMPARE(Form1->size(), QSize(618, 443));
-        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
         QCOMPARE(Form1->Label2->Caption(), u"Dorvane"_s);
         QCOMPARE(Form1->Label3->Caption(), u"00:00"_s);
         QCOMPARE(Form1->TrackBar4->Max(), 10);
@@ -77,12 +79,58 @@ private Q_SLOTS:
         QVERIFY(!Form1->MediaPlayer1->IsOpen());
     }
 
+    // Once the windows are gone, their globals name none of them.
+    void destroyedWindowsLeaveNoGlobalBehind()
+    {
+        {
+            test::PlayerFixture player;
+            QVERIFY(Form1 && AboutBox && Form3);
+        }
+        QCOMPARE(Form1, nullptr);
+        QCOMPARE(AboutBox, nullptr);
+        QCOMPARE(Form3, nullptr);
+    }
+
+    // Each control is found by its name as the class it is, and stands where it belongs.
+    // The border cannot be dragged: a resize of the normal window is undone. Maximised it
+    // takes the screen's work area with the controls where they were and the status bar
+    // along the new bottom edge; restored, it has its designed size again.
+    void onlyMaximiseChangesTheWindowsSize()
+    {
+        test::PlayerFixture player;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        const QPoint place = Form1->pos();
+        Form1->resize(700, 500);
+        QTRY_COMPARE(Form1->size(), QSize(618, 443));
+
+        Form1->showMaximized();
+        const QSize workArea = Form1->screen()->availableGeometry().size();
+        QTRY_COMPARE(Form1->frameGeometry().size(), workArea);
+        QTest::qWait(50); // the undoing of a drag would come from the event loop
+        QCOMPARE(Form1->frameGeometry().size(), workArea);
+        QCOMPARE(Form1->SpeedButton1->pos(), QPoint(8, 104));
+        QCOMPARE(Form1->ListBox1->geometry(), QRect(320, 32, 289, 329));
+        QCOMPARE(Form1->StatusBar1->geometry(), QRect(0, Form1->height() - 19, Form1->width(), 19));
+
+        Form1->showNormal();
+        QTRY_COMPARE(Form1->size(), QSize(618, 443));
+        QCOMPARE(Form1->pos(), place);
+        QCOMPARE(Form1->StatusBar1->geometry(), QRect(0, 424, 618, 19));
+    }
+
     void placesEveryControl_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<QRect>("bounds");
         const auto button = [](const char* name, int left, int top) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, 30, 30);
+            QTest::newRow(name) << QString::fromLatin1(name)
+                                << QByteArray("framework::TSpeedButton")
+                                << QRect(left, top, 30, 30);
+        };
+        const auto control = [](const char* name, const char* kind, const QRect& bounds) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(kind) << bounds;
         };
         button("SpeedButton1", 8, 104);
         button("SpeedButton3", 40, 104);
@@ -95,24 +143,26 @@ private Q_SLOTS:
         button("SpeedButton4", 320, 368);
         button("SpeedButton6", 352, 368);
         button("SpeedButton7", 384, 368);
-        QTest::newRow("Image1") << u"Image1"_s << QRect(0, 0, 313, 97);
-        QTest::newRow("Image2") << u"Image2"_s << QRect(184, 176, 57, 57);
-        QTest::newRow("Label2") << u"Label2"_s << QRect(106, 5, 198, 22);
-        QTest::newRow("TrackBar4") << u"TrackBar4"_s << QRect(8, 40, 297, 25);
-        QTest::newRow("GroupBox1") << u"GroupBox1"_s << QRect(0, 144, 169, 217);
-        QTest::newRow("TrackBar2") << u"TrackBar2"_s << QRect(8, 27, 45, 150);
-        QTest::newRow("TrackBar1") << u"TrackBar1"_s << QRect(64, 27, 45, 150);
-        QTest::newRow("TrackBar3") << u"TrackBar3"_s << QRect(116, 27, 45, 150);
-        QTest::newRow("StatusBar1") << u"StatusBar1"_s << QRect(0, 424, 618, 19);
-        QTest::newRow("ListBox1") << u"ListBox1"_s << QRect(320, 32, 289, 329);
+        control("Image1", "framework::TImage", QRect(0, 0, 313, 97));
+        control("Image2", "framework::TImage", QRect(184, 176, 57, 57));
+        control("Label2", "framework::TLabel", QRect(106, 5, 198, 22));
+        control("TrackBar4", "framework::TTrackBar", QRect(8, 40, 297, 25));
+        control("GroupBox1", "QGroupBox", QRect(0, 144, 169, 217));
+        control("TrackBar2", "framework::TTrackBar", QRect(8, 27, 45, 150));
+        control("TrackBar1", "framework::TTrackBar", QRect(64, 27, 45, 150));
+        control("TrackBar3", "framework::TTrackBar", QRect(116, 27, 45, 150));
+        control("StatusBar1", "framework::TStatusBar", QRect(0, 424, 618, 19));
+        control("ListBox1", "framework::TListBox", QRect(320, 32, 289, 329));
     }
     void placesEveryControl()
     {
         QFETCH(QString, name);
+        QFETCH(QByteArray, kind);
         QFETCH(QRect, bounds);
         test::PlayerFixture player;
         auto* control = Form1->findChild<QWidget*>(name);
         QVERIFY(control);
+        QCOMPARE(QByteArray(control->metaObject()->className()), kind);
         QCOMPARE(control->geometry(), bounds);
     }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(player.media.log.value(1), u"open "_s + ThreeTracks[playedNext]);
         QCOMPARE(Form1->ListBox1->ItemIndex(), playedNext);
         QCOMPARE(MarqueeText, ThreeTracks[playedNext] + u'-');
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void aMediumOfLengthZeroEndsAtTheFirstTick()
@@ -165,7 +165,7 @@ private Q_SLOTS:
             player.statusTick();
             player.nowPlayingTick();
         }
-        QCOMPARE(player.takeErrors(), QStringList { u"Bozuk dosya."_s });
+        QCOMPARE(player.modals.takeErrors(), QStringList { u"Bozuk dosya."_s });
         QCOMPARE(Form1->ListBox1->ItemIndex(), 1);
         QCOMPARE(PlayState, u'h');
         // Once the fault is gone, the next play works.
@@ -184,7 +184,7 @@ private Q_SLOTS:
         player.media.log.clear();
         for (int tick = 0; tick < 5; ++tick)
             player.statusTick();
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
         QVERIFY(player.media.log.isEmpty());
         QVERIFY(Form1->MediaPlayer1->IsOpen());
     }
@@ -204,7 +204,7 @@ private Q_SLOTS:
         player.nowPlayingTick();
         QCOMPARE(Form1->Label3->Caption(), u"00:00"_s);
         QCOMPARE(Form1->TrackBar4->Max(), 10);
-        QVERIFY(player.takeErrors().isEmpty());
+        QVERIFY(player.modals.takeErrors().isEmpty());
     }
 
     void positionBarAndTimeFollowPlayback_data()

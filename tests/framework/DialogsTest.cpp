@@ -1,19 +1,25 @@
 #include "framework/Application.h"
+#include "framework/LocalFileDialog.h"
 #include "framework/MessageDialog.h"
 #include "framework/OpenDialog.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -186,6 +192,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("exists");
         QTest::newRow("existing file") << u"şarkı.mp3"_s << true;
         QTest::newRow("typed name of a missing file") << u"yok.mp3"_s << false;
+        // The help page's way to a .mid file, which the filter does not show.
+        QTest::newRow("typed name of a file the filter hides") << u"ezgi.mid"_s << true;
     }
     void pickingAFileGivesItsFullPath()
     {
@@ -251,6 +259,184 @@ private Q_SLOTS:
         QCOMPARE(open.FileName(), first);
         QCOMPARE(offeredFolder, QFileInfo(first).absolutePath());
         QCOMPARE(offeredFiles, QStringList { first });
+    }
+
+    // What the user left in a cancelled dialog (a half-typed name, another folder, a larger
+    // size) is not there the next time: it opens as it did the first time, with the last
+    // pick when there is one.
+    void aCancelledDialogLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("pickedBefore");
+        QTest::newRow("nothing picked yet") << false;
+        QTest::newRow("after a pick") << true;
+    }
+    void aCancelledDialogLeavesNothingBehind()
+    {
+        QFETCH(bool, pickedBefore);
+        const QString first = m_folder.filePath(u"ilk.wav"_s);
+        const QString elsewhere = QDir(m_folder.path()).filePath(u"baska"_s);
+        QVERIFY(QDir().mkpath(elsewhere));
+        framework::TOpenDialog open(nullptr);
+        bool closed = false;
+        if (pickedBefore) {
+            answerOneBox([&] { open.Execute(); },
+                [&](QWidget* box) { typeFileName(*qobject_cast<QFileDialog*>(box), first); },
+                closed);
+            QVERIFY(closed);
+        }
+
+        QSize firstSize;
+        QString firstFolder;
+        answerOneBox([&] { open.Execute(); },
+            [&](QWidget* box) {
+                auto* dialog = qobject_cast<QFileDialog*>(box);
+                firstSize = dialog->size();
+                firstFolder = dialog->directory().absolutePath();
+                dialog->setDirectory(elsewhere);
+                dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"yarım"_s);
+                dialog->resize(firstSize + QSize(120, 80));
+                dialog->reject();
+            },
+            closed);
+        QVERIFY(closed);
+
+        QSize size;
+        QString folder, typed;
+        answerOneBox([&] { open.Execute(); },
+            [&](QWidget* box) {
+                auto* dialog = qobject_cast<QFileDialog*>(box);
+                size = dialog->size();
+                folder = dialog->directory().absolutePath();
+                typed = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+                dialog->reject();
+            },
+            closed);
+        QVERIFY(closed);
+        QCOMPARE(size, firstSize);
+        QCOMPARE(typed, pickedBefore ? QFileInfo(first).fileName() : QString());
+        // With nothing picked the dialog opens where the user last was, as Qt's does.
+        QCOMPARE(folder, pickedBefore ? firstFolder : elsewhere);
+        QCOMPARE(open.FileName(), pickedBefore ? first : QString());
+    }
+
+    // The name field's completion list, up when Return picks the name, goes with the
+    // dialog: left up, it would eat the next click in the player window.
+    void noCompletionListOutlivesThePick()
+    {
+        QFile file(m_folder.filePath(u"tamamla.wav"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        framework::TOpenDialog open(nullptr);
+        bool listed = false;
+        bool listShown = false;
+        bool closed = false;
+        answerOneBox([&] { open.Execute(); },
+            [&](QWidget* box) {
+                auto* dialog = qobject_cast<QFileDialog*>(box);
+                dialog->setDirectory(m_folder.path());
+                // The list completes from the folder's listing, which comes in on a thread.
+                auto* model = dialog->findChild<QFileSystemModel*>();
+                listed = QTest::qWaitFor(
+                    [&] { return model && model->rowCount(model->index(m_folder.path())) > 0; });
+                auto* field = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                field->setFocus();
+                QTest::keyClicks(field, u"tam"_s);
+                listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget(); });
+                QTest::keyClicks(field, u"amla.wav"_s);
+                QTest::keyClick(field, Qt::Key_Return);
+            },
+            closed);
+        QVERIFY(closed);
+        QVERIFY(listed);
+        QVERIFY(listShown);
+        QCOMPARE(open.FileName(), file.fileName());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    void aTypedFileAddressPicksTheFileItNames_data()
+    {
+        // "%FOLDER%" becomes the test folder's path, percent-encoded or as it is.
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked"); // relative to the test folder
+        QTest::newRow("percent-encoded Turkish letters and a space")
+            << u"file://%FOLDER%/%C5%9Fark%C4%B1%20%C3%BC%C3%A7.mp3"_s << u"şarkı üç.mp3"_s;
+        QTest::newRow("typed as it is") << u"file://%folder%/şarkı üç.mp3"_s << u"şarkı üç.mp3"_s;
+        QTest::newRow("scheme in capitals") << u"FILE://%FOLDER%/bir.wav"_s << u"bir.wav"_s;
+        QTest::newRow("this computer named")
+            << u"file://localhost%FOLDER%/bir.wav"_s << u"bir.wav"_s;
+        QTest::newRow("one slash") << u"file:%FOLDER%/bir.wav"_s << u"bir.wav"_s;
+        QTest::newRow("a name with a colon is a name") << u"saat:12.wav"_s << u"saat:12.wav"_s;
+    }
+    void aTypedFileAddressPicksTheFileItNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        typed
+            .replace(
+                u"%FOLDER%"_s, QString::fromLatin1(QUrl::toPercentEncoding(m_folder.path(), "/")))
+            .replace(u"%folder%"_s, m_folder.path());
+        framework::TOpenDialog open(nullptr);
+        bool picks = false;
+        bool closed = false;
+        answerOneBox([&] { picks = open.Execute(); },
+            [&](QWidget* box) {
+                auto* dialog = qobject_cast<QFileDialog*>(box);
+                dialog->setDirectory(m_folder.path());
+                typeFileName(*dialog, typed);
+            },
+            closed);
+
+        QVERIFY(closed);
+        QVERIFY(picks);
+        QCOMPARE(open.FileName(), m_folder.filePath(picked));
+    }
+
+    void otherAddressesAreRefusedAndTheDialogStaysOpen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("http") << u"http://127.0.0.1/şarkı.mp3"_s << u"http"_s;
+        QTest::newRow("https") << u"https://example.org/a.mp3"_s << u"https"_s;
+        QTest::newRow("ftp") << u"ftp://sunucu/a.mp3"_s << u"ftp"_s;
+        QTest::newRow("smb") << u"smb://sunucu/paylasim/a.mp3"_s << u"smb"_s;
+        QTest::newRow("a file address with another computer")
+            << u"file://sunucu/paylasim/a.mp3"_s << u"file"_s;
+    }
+    void otherAddressesAreRefusedAndTheDialogStaysOpen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, scheme);
+        framework::TOpenDialog open(nullptr);
+        QString refusal, caption;
+        bool dialogShownMeanwhile = false;
+        bool dialogOpenAfter = false;
+        bool picks = true;
+        bool closed = false;
+        answerOneBox([&] { picks = open.Execute(); },
+            [&](QWidget* box) {
+                auto* dialog = qobject_cast<QFileDialog*>(box);
+                // The refusal comes over the dialog, in a loop of its own.
+                QTimer::singleShot(0, [&] {
+                    auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!message)
+                        return;
+                    refusal = message->text();
+                    caption = message->windowTitle();
+                    dialogShownMeanwhile = dialog->isVisible();
+                    message->accept();
+                });
+                typeFileName(*dialog, typed);
+                dialogOpenAfter = dialog->isVisible();
+                dialog->reject();
+            },
+            closed);
+
+        QVERIFY(closed);
+        QCOMPARE(refusal, framework::refusedAddressMessage(scheme));
+        QCOMPARE(caption, u"Ezgivar"_s);
+        QVERIFY(dialogShownMeanwhile);
+        QVERIFY(dialogOpenAfter);
+        QVERIFY(!picks);
+        QVERIFY(open.FileName().isEmpty());
     }
 
 private:

@@ -2,7 +2,7 @@
 #include "framework/EventGuard.h"
 #include "framework/Exceptions.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
 #include <QMessageBox>
 #include <QTest>

@@ -4,10 +4,11 @@
 #include "framework/Form.h"
 #include "framework/Label.h"
 #include "framework/ListBox.h"
+#include "framework/MessageDialog.h"
 #include "framework/SpeedButton.h"
 #include "framework/StatusBar.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -434,6 +435,34 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.pos(), QPoint(40, 30));
+    }
+
+    // Runs last: it leaves the event loop's request to end pending, as the program does.
+    void leavingFromAMessageBeforeTheLoopRunsEndsTheProgramAtOnce()
+    {
+        ModalWatcher boxes;
+        boxes.answer = [](QWidget*) {
+            framework::TApplication::Terminate();
+            return true;
+        };
+        framework::TApplication application;
+        application.CreateForm(Sample);
+        // As the start-up message is shown, from the main form's creation handler.
+        framework::ShowMessage(u"Hoş geldiniz"_s);
+        QStringList steps;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, [&] {
+            steps << u"timed out"_s;
+            framework::TApplication::Terminate();
+        });
+        bound.start(10000);
+
+        QCOMPARE(application.Run(), 0);
+
+        QCOMPARE(steps, QStringList());
+        QVERIFY(!Sample->isVisible());
+        QCOMPARE(boxes.seen.size(), 1);
     }
 };
 

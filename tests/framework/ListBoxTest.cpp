@@ -3,8 +3,9 @@
 #include "framework/Exceptions.h"
 #include "framework/TypeAhead.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,7 +40,30 @@ void typeInto(QWidget* widget, const QString& text)
     }
 }
 
+// One mouse action on a list: a click or a double-click with a button and modifiers, on an
+// item or on the blank area below the last item (target -1).
+struct MouseAction
+{
+    bool doubleClick = false;
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::KeyboardModifiers modifiers = {};
+    int target = -1;
+};
+
+QPoint pointOf(const framework::TListBox& list, int target)
+{
+    if (target >= 0)
+        return list.visualItemRect(list.item(target)).center();
+    const QRect last = list.visualItemRect(list.item(list.count() - 1));
+    return { last.center().x(), last.bottom() + 20 };
+}
+
 } // namespace
+} // namespace test
+
+Q_DECLARE_METATYPE(test::MouseAction)
+
+namespace test {
 
 class ListBoxTest : public QObject
 {
@@ -319,6 +343,129 @@ private Q_SLOTS:
         QCOMPARE(senders, QList<QObject*> { &list });
         QCOMPARE(boxes.seen, QStringList { u"ErrorBox: Dosya açılamadı."_s });
         QCOMPARE(list.ItemIndex(), 1);
+    }
+
+    // Return and Delete run their handlers, with the list as sender and through the guard;
+    // every other key keeps its work, the type-ahead search among them.
+    void keysRunTheirHandlers_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("ran");
+        QTest::addColumn<int>("selectedAfter");
+        const int none = Qt::NoModifier;
+        QTest::newRow("return") << int(Qt::Key_Return) << none << QStringList { u"return"_s } << 1;
+        QTest::newRow("keypad enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringList { u"return"_s } << 1;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << none << QStringList { u"delete"_s } << 1;
+        QTest::newRow("shift+delete is not delete")
+            << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << QStringList {} << 1;
+        QTest::newRow("down still moves") << int(Qt::Key_Down) << none << QStringList {} << 2;
+    }
+    void keysRunTheirHandlers()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, ran);
+        QFETCH(int, selectedAfter);
+        ModalWatcher boxes;
+        ListFixture fixture(Cities);
+        framework::TListBox& list = fixture.list;
+        list.SetItemIndex(1);
+        QStringList handled;
+        list.SetOnReturnKey([&](QObject* sender) {
+            QCOMPARE(sender, &list);
+            handled << u"return"_s;
+            throw framework::EMCIDeviceError(u"Dosya açılamadı"_s);
+        });
+        list.SetOnDeleteKey([&](QObject* sender) {
+            QCOMPARE(sender, &list);
+            handled << u"delete"_s;
+        });
+        try {
+            QTest::keyClick(&list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } catch (...) {
+            QFAIL("an error escaped a key press");
+        }
+        QCOMPARE(handled, ran);
+        QCOMPARE(boxes.seen,
+            ran == QStringList { u"return"_s } ? QStringList { u"ErrorBox: Dosya açılamadı."_s }
+                                               : QStringList {});
+        QCOMPARE(list.ItemIndex(), selectedAfter);
+
+        typeInto(&list, u"şa"_s);
+        QCOMPARE(list.ItemIndex(), 6);
+    }
+
+    // The list box of the platform never loses its selection by a click and answers only
+    // the left button: Qt's item view would clear, toggle or move it.
+    void mouseActions_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<MouseAction>("action");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("doubleClicks");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        QTest::newRow("click selects")
+            << 0 << MouseAction { false, Qt::LeftButton, {}, 2 } << 2 << 0;
+        QTest::newRow("click on the selected item keeps it")
+            << 1 << MouseAction { false, Qt::LeftButton, {}, 1 } << 1 << 0;
+        QTest::newRow("click in the blank area keeps the selection")
+            << 1 << MouseAction { false, Qt::LeftButton, {}, -1 } << 1 << 0;
+        QTest::newRow("click in the blank area selects nothing")
+            << -1 << MouseAction { false, Qt::LeftButton, {}, -1 } << -1 << 0;
+        QTest::newRow("ctrl+click on the selected item keeps it")
+            << 1 << MouseAction { false, Qt::LeftButton, ctrl, 1 } << 1 << 0;
+        QTest::newRow("ctrl+click on another item selects it")
+            << 1 << MouseAction { false, Qt::LeftButton, ctrl, 2 } << 2 << 0;
+        QTest::newRow("shift+click selects one item")
+            << 0 << MouseAction { false, Qt::LeftButton, shift, 2 } << 2 << 0;
+        QTest::newRow("right click selects nothing")
+            << 0 << MouseAction { false, Qt::RightButton, {}, 2 } << 0 << 0;
+        QTest::newRow("middle click selects nothing")
+            << -1 << MouseAction { false, Qt::MiddleButton, {}, 1 } << -1 << 0;
+        QTest::newRow("double-click selects and runs the handler")
+            << 0 << MouseAction { true, Qt::LeftButton, {}, 1 } << 1 << 1;
+        QTest::newRow("double-click in the blank area runs it on the selection")
+            << 2 << MouseAction { true, Qt::LeftButton, {}, -1 } << 2 << 1;
+        QTest::newRow("ctrl+double-click on the selected item keeps it")
+            << 1 << MouseAction { true, Qt::LeftButton, ctrl, 1 } << 1 << 1;
+        QTest::newRow("right double-click does nothing")
+            << 0 << MouseAction { true, Qt::RightButton, {}, 1 } << 0 << 0;
+    }
+
+    void mouseActions()
+    {
+        QFETCH(int, before);
+        QFETCH(MouseAction, action);
+        QFETCH(int, after);
+        QFETCH(int, doubleClicks);
+        ListFixture fixture({ u"a"_s, u"b"_s, u"c"_s });
+        framework::TListBox& list = fixture.list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.SetItemIndex(before);
+        int runs = 0;
+        list.SetOnDblClick([&](QObject*) { ++runs; });
+
+        const QPoint point = pointOf(list, action.target);
+        if (action.doubleClick)
+            QTest::mouseDClick(list.viewport(), action.button, action.modifiers, point);
+        else
+            QTest::mouseClick(list.viewport(), action.button, action.modifiers, point);
+
+        QCOMPARE(list.ItemIndex(), after);
+        QCOMPARE(runs, doubleClicks);
+    }
+
+    void longTextsAreCutAtTheEdgeAndShownInFullAsTooltip()
+    {
+        const QString deep = u"/home/kullanıcı/Müzik/"_s + QString(300, u'a') + u"/parça.wav"_s;
+        ListFixture fixture({ deep });
+        framework::TListBox& list = fixture.list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+        QCOMPARE(list.item(0)->toolTip(), deep);
     }
 
 private:

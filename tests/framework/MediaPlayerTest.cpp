@@ -34,6 +34,7 @@ QString mediaErrorOf(const std::function<void()>& call)
 Q_DECLARE_METATYPE(test::PlayerCall)
 Q_DECLARE_METATYPE(test::FakeMedium)
 Q_DECLARE_METATYPE(platform::MediaMode)
+Q_DECLARE_METATYPE(framework::MediaMode)
 
 namespace test {
 
@@ -210,16 +211,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refusesResume");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<MediaMode>("mode");
-        QTest::newRow("playing pauses")
-            << u"playing"_s << false << QStringList { u"pause"_s } << MediaMode::Paused;
-        QTest::newRow("paused resumes")
-            << u"paused"_s << false << QStringList { u"resume"_s } << MediaMode::Playing;
+        QTest::addColumn<framework::MediaMode>("shown");
+        QTest::newRow("playing pauses") << u"playing"_s << false << QStringList { u"pause"_s }
+                                        << MediaMode::Paused << framework::MediaMode::Paused;
+        QTest::newRow("paused resumes") << u"paused"_s << false << QStringList { u"resume"_s }
+                                        << MediaMode::Playing << framework::MediaMode::Playing;
         QTest::newRow("refused resume plays")
-            << u"paused"_s << true << QStringList { u"resume"_s, u"play"_s } << MediaMode::Playing;
+            << u"paused"_s << true << QStringList { u"resume"_s, u"play"_s } << MediaMode::Playing
+            << framework::MediaMode::Playing;
         QTest::newRow("stopped does nothing")
-            << u"stopped"_s << false << QStringList() << MediaMode::Stopped;
-        QTest::newRow("ended does nothing")
-            << u"ended"_s << false << QStringList() << MediaMode::Stopped;
+            << u"stopped"_s << false << QStringList() << MediaMode::Stopped
+            << framework::MediaMode::Stopped;
+        QTest::newRow("ended does nothing") << u"ended"_s << false << QStringList()
+                                            << MediaMode::Stopped << framework::MediaMode::Stopped;
     }
     void pauseActsByMode()
     {
@@ -227,6 +231,7 @@ private Q_SLOTS:
         QFETCH(bool, refusesResume);
         QFETCH(QStringList, calls);
         QFETCH(MediaMode, mode);
+        QFETCH(framework::MediaMode, shown);
         FakeMedium medium;
         medium.refusesResume = refusesResume;
         m_media->script(u"/a.mp3"_s, medium);
@@ -245,6 +250,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_media->log, calls);
         QCOMPARE(m_media->current()->mode(), mode);
+        QCOMPARE(player.Mode(), shown);
     }
 
     void closeRefusedKeepsTheMediumOpen()
@@ -298,7 +304,8 @@ private Q_SLOTS:
         FakeMedium medium;
         medium.hasVideo = hasVideo;
         m_media->script(u"/klip.avi"_s, medium);
-        QWidget screen;
+        QWidget window;
+        QWidget screen(&window);
         framework::TMediaPlayer player(nullptr);
         if (display)
             player.SetDisplay(&screen);
@@ -307,8 +314,16 @@ private Q_SLOTS:
         player.Open();
 
         QCOMPARE(m_media->log.contains(u"video"_s), directed);
-        if (directed)
-            QCOMPARE(m_media->current()->videoWindow(), quintptr(screen.winId()));
+        auto* surface = screen.findChild<QWidget*>(u"VideoSurface"_s);
+        QCOMPARE(surface != nullptr, directed);
+        if (directed) {
+            // A native window of its own inside the display; the display stays drawn by Qt.
+            QCOMPARE(m_media->current()->videoWindow(), quintptr(surface->internalWinId()));
+            QVERIFY(surface->internalWinId() != 0);
+            QCOMPARE(screen.internalWinId(), WId(0));
+            player.Close();
+            QVERIFY(!screen.findChild<QWidget*>(u"VideoSurface"_s));
+        }
     }
 
     void aDisplayThatGoesAwayIsForgotten()

@@ -2,7 +2,7 @@
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
 #include <QImage>
 #include <QTemporaryDir>

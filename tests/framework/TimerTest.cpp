@@ -5,7 +5,7 @@
 #include "framework/MessageDialog.h"
 #include "framework/OpenDialog.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -188,6 +188,35 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             boxes.seen, QStringList { u"ErrorBox: No MCI device open."_s }, 5000);
         QVERIFY(!timer.IsRunning());
+    }
+
+    // What a tick changed can be followed from outside: the word comes when the handler is
+    // done, also when it raised, before its error box.
+    void observersHearOfATickWhenItsHandlerIsDone_data()
+    {
+        QTest::addColumn<bool>("raises");
+        QTest::newRow("handler returns") << false;
+        QTest::newRow("handler raises") << true;
+    }
+    void observersHearOfATickWhenItsHandlerIsDone()
+    {
+        QFETCH(bool, raises);
+        ModalWatcher boxes;
+        framework::TTimer timer(nullptr);
+        timer.SetEnabled(false);
+        QStringList events;
+        timer.SetOnTimer([&](QObject*) {
+            events << u"handler"_s;
+            if (raises)
+                throw framework::EMCIDeviceError(u"No MCI device open"_s);
+        });
+        QObject::connect(&timer, &framework::TTimer::fired,
+            [&] { events << u"fired, boxes shown: %1"_s.arg(boxes.seen.size()); });
+
+        timer.Fire();
+
+        QCOMPARE(events, (QStringList { u"handler"_s, u"fired, boxes shown: 0"_s }));
+        QCOMPARE(boxes.seen.size(), raises ? 1 : 0);
     }
 
     void ticksInsideModalBoxes_data()

@@ -2,7 +2,7 @@
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 
-#include "ModalWatcher.h"
+#include "support/ModalWatcher.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -18,13 +18,33 @@ class InspectableTrackBar : public framework::TTrackBar
 {
 public:
     using TTrackBar::TTrackBar;
-    QRect handleRect() const
+    QRect handleRect() const { return partRect(QStyle::SC_SliderHandle); }
+    QRect grooveRect() const { return partRect(QStyle::SC_SliderGroove); }
+
+private:
+    QRect partRect(QStyle::SubControl part) const
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        return style()->subControlRect(QStyle::CC_Slider, &option, part, this);
     }
 };
+
+// Whether the pixel at `point` has the highlight's blue rather than the groove's grey.
+bool isFilled(const QImage& image, QPoint point)
+{
+    const QColor colour = image.pixelColor(point);
+    return colour.blue() - colour.red() > 60;
+}
+
+// A vertical volume bar, 0 to 255 with a mark at every step, as the player window has them.
+void makeVolumeBar(framework::TTrackBar& bar)
+{
+    bar.SetVertical(true);
+    bar.SetMax(255);
+    bar.SetTickFrequency(1);
+    bar.resize(45, 150);
+}
 
 // A bar from 0 to 10 at position 5 that counts its change events.
 struct BarFixture
@@ -240,6 +260,63 @@ private Q_SLOTS:
         bar.resize(200, 30);
         bar.SetPosition(0);
         QVERIFY(bar.handleRect().center().x() < bar.width() / 4);
+    }
+
+    // The groove is filled from the bottom up to the thumb: all of it at the top position,
+    // the loudest, none of it at the bottom.
+    void aVerticalGrooveFillsFromTheBottomToTheThumb_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("top") << 0;
+        QTest::newRow("middle") << 128;
+        QTest::newRow("bottom") << 255;
+    }
+    void aVerticalGrooveFillsFromTheBottomToTheThumb()
+    {
+        QFETCH(int, position);
+        InspectableTrackBar bar(nullptr);
+        makeVolumeBar(bar);
+        bar.SetPosition(position);
+        const QImage image = bar.grab().toImage();
+        const QRect groove = bar.grooveRect();
+        const QRect thumb = bar.handleRect();
+        const int x = groove.center().x();
+        constexpr int shortest = 8; // a part shorter than this is hidden by the rounding
+        if (thumb.top() - groove.top() > shortest)
+            QVERIFY2(!isFilled(image, { x, (groove.top() + thumb.top()) / 2 }),
+                "the groove above the thumb is filled");
+        if (groove.bottom() - thumb.bottom() > shortest)
+            QVERIFY2(isFilled(image, { x, (thumb.bottom() + groove.bottom()) / 2 }),
+                "the groove below the thumb is empty");
+    }
+
+    // The marks beside the groove look the same before and after the keyboard gave the bar
+    // the focus.
+    void tickMarksLookTheSameWithTheFocus()
+    {
+        QWidget window;
+        window.resize(120, 160);
+        QWidget first(&window);
+        first.setFocusPolicy(Qt::StrongFocus);
+        first.setGeometry(0, 0, 10, 10);
+        InspectableTrackBar bar(&window);
+        makeVolumeBar(bar);
+        bar.move(20, 0);
+        bar.SetPosition(128);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        first.setFocus();
+        QVERIFY(!bar.hasFocus());
+        const QRect marks(bar.handleRect().right() + 2, 0,
+            bar.width() - bar.handleRect().right() - 2, bar.height());
+        const QImage unfocused = bar.grab().toImage().copy(marks);
+
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(bar.hasFocus());
+        const QImage focused = bar.grab().toImage().copy(marks);
+
+        QVERIFY(!marks.isEmpty());
+        QCOMPARE(focused, unfocused);
     }
 
 private:

@@ -1,10 +1,11 @@
 // The player window on the real media layer and its own timers: a finished track is
 // followed by the next, wrapping from the last to the first.
 #include "FakeServices.h"
-#include "MediaFiles.h"
-#include "ModalWatcher.h"
+#include "support/MediaFiles.h"
+#include "support/ModalWatcher.h"
 #include "support/PrivatePulse.h"
 
+#include "backends/gst/GstMediaControl.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -12,7 +13,6 @@
 #include "framework/ListBox.h"
 #include "framework/MediaPlayer.h"
 #include "platform/Platform.h"
-#include "platform/gst/GstMediaControl.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,16 +1,17 @@
 // The volume component on the real sound server: bars follow levels another program sets,
 // and the levels the bars set are what the server and the synthesizer's stream get.
-#include "MediaFiles.h"
-#include "MidiBytes.h"
-#include "PactlProbe.h"
-#include "support/PrivatePulse.h"
+#include "support/MediaFiles.h"
+#include "support/MidiBytes.h"
+#include "support/PactlProbe.h"
+#include "support/PrivateSoundServer.h"
 
+#include "backends/gst/GstMediaControl.h"
+#include "backends/pulse/PulseDeviceVolumes.h"
 #include "framework/Form.h"
 #include "framework/Layout.h"
 #include "framework/TrackBar.h"
+#include "platform/MidiStream.h"
 #include "platform/Platform.h"
-#include "platform/gst/GstMediaControl.h"
-#include "platform/pulse/PulseDeviceVolumes.h"
 #include "volumes/volumes.h"
 
 #include <QTest>
@@ -54,6 +55,9 @@ protected:
 // Polls come every 500 ms; the bound leaves room for a busy machine.
 constexpr int PollBound = 3000;
 
+const QString RoleKey = u"media.role"_s;
+const QString SynthRole = QString::fromLatin1(platform::MidiStreamRole);
+
 } // namespace
 
 class VolumeOnPulseTest : public QObject
@@ -62,7 +66,8 @@ class VolumeOnPulseTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_pulse.isRunning(), qPrintable(m_pulse.failure()));
+        QVERIFY2(m_pulse->isRunning(), qPrintable(m_pulse->failure()));
+        qInfo("against %s", qPrintable(test::nameOf(m_pulse->kind())));
         platform::Services services;
         services.volumes = platform::createPulseDeviceVolumes();
         services.media = platform::createGstMediaControl();
@@ -87,56 +92,113 @@ private Q_SLOTS:
         QFETCH(QStringList, set);
         QFETCH(int, position);
         QFETCH(quint32, reads);
-        test::PactlProbe pactl(m_pulse);
-        QVERIFY(
-            pactl.setVolume(PulseDevice::Sink, test::PrivatePulse::sinkName(), { before, before }));
+        test::PactlProbe pactl(*m_pulse);
+        QVERIFY(pactl.setVolume(
+            PulseDevice::Sink, test::PrivateSoundServer::sinkName(), { before, before }));
         Host host;
         framework::TTrackBar* bar = host.volumeBar();
         host.volumes->SetWaveTrackBar(bar);
 
-        QVERIFY(pactl.setVolume(PulseDevice::Sink, test::PrivatePulse::sinkName(), set));
+        QVERIFY(pactl.setVolume(PulseDevice::Sink, test::PrivateSoundServer::sinkName(), set));
         QTRY_COMPARE_WITH_TIMEOUT(bar->Position(), position, PollBound);
-        QTRY_COMPARE_WITH_TIMEOUT(pactl.volume(PulseDevice::Sink, test::PrivatePulse::sinkName()),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            pactl.volume(PulseDevice::Sink, test::PrivateSoundServer::sinkName()),
             (QList<quint32> { reads, reads }), PollBound);
         QTest::qWait(600);
-        QCOMPARE(pactl.volume(PulseDevice::Sink, test::PrivatePulse::sinkName()),
+        QCOMPARE(pactl.volume(PulseDevice::Sink, test::PrivateSoundServer::sinkName()),
             (QList<quint32> { reads, reads }));
     }
 
     void draggingABarToItsTopWritesFullLevel()
     {
-        test::PactlProbe pactl(m_pulse);
+        test::PactlProbe pactl(*m_pulse);
         Host host;
         framework::TTrackBar* bar = host.volumeBar();
         host.volumes->SetWaveTrackBar(bar);
         bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        QCOMPARE(pactl.volume(PulseDevice::Sink, test::PrivatePulse::sinkName()),
+        QCOMPARE(pactl.volume(PulseDevice::Sink, test::PrivateSoundServer::sinkName()),
             (QList<quint32> { 65280, 65280 }));
     }
 
+    void theSynthesizerPlaysAtTheMidiLevel_data()
+    {
+        QTest::addColumn<bool>("whilePlaying");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<quint32>("channels");
+        // pipewire-pulse keeps six decimals of the linear volume: low levels come back a little
+        // lower (measured with 0.3.65), but still as the level that was set.
+        QTest::addColumn<quint32>("restoredOnPipeWire");
+        QTest::newRow("set before it plays: level 100")
+            << false << 155 << quint32(25600) << quint32(25600);
+        QTest::newRow("dragged from the top to the middle while it plays")
+            << true << 127 << quint32(32768) << quint32(32768);
+        QTest::newRow("a low level") << false << 239 << quint32(4096) << quint32(4095);
+    }
     void theSynthesizerPlaysAtTheMidiLevel()
     {
-        test::MediaFiles files;
-        const QString tune = files.writeBytes(u"ezgi.mid"_s, test::tuneOfQuarterNotes(4));
-        QVERIFY2(files.failure().isEmpty(), qPrintable(files.failure()));
-        test::PactlProbe pactl(m_pulse);
+        QFETCH(bool, whilePlaying);
+        QFETCH(int, position);
+        QFETCH(quint32, channels);
+        QFETCH(quint32, restoredOnPipeWire);
+        test::PactlProbe pactl(*m_pulse);
         Host host;
         framework::TTrackBar* bar = host.volumeBar();
         host.volumes->SetMidiTrackBar(bar);
-        bar->SetPosition(155); // level 100
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        if (!whilePlaying)
+            bar->SetPosition(position);
 
-        platform::MediaControl::OpenResult opened = platform::media()->open(tune);
-        QVERIFY2(opened.device, qPrintable(opened.error));
-        QVERIFY(opened.device->play());
-        QTRY_COMPARE_WITH_TIMEOUT(
-            pactl.streamVolume(u"module-stream-restore.id"_s, u"ezgivar-synth"_s),
-            (QList<quint32> { 25600, 25600 }), PollBound);
-        opened.device->close();
+        std::unique_ptr<platform::MediaDevice> tune = playTune();
+        QVERIFY(tune);
+        if (whilePlaying) {
+            QTRY_COMPARE_WITH_TIMEOUT(pactl.streamVolume(RoleKey, SynthRole),
+                (QList<quint32> { 65280, 65280 }), PollBound);
+            bar->SetPosition(position);
+        }
+        // A level set while the stream plays reaches it as written; a stream that starts gets
+        // it from the server.
+        const quint32 restored = m_pulse->kind() == test::PrivateSoundServer::Kind::PipeWire
+            ? restoredOnPipeWire
+            : channels;
+        const quint32 reached = whilePlaying ? channels : restored;
+        QTRY_COMPARE_WITH_TIMEOUT(pactl.streamVolume(RoleKey, SynthRole),
+            (QList<quint32> { reached, reached }), PollBound);
+        QCOMPARE(bar->Position(), position);
+        tune->close();
+
+        // The server keeps the level for the next synthesizer stream, and the bar stays where
+        // it is: nothing is written back.
+        tune = playTune();
+        QVERIFY(tune);
+        QTRY_COMPARE_WITH_TIMEOUT(pactl.streamVolume(RoleKey, SynthRole),
+            (QList<quint32> { restored, restored }), PollBound);
+        QTest::qWait(1200);
+        QCOMPARE(bar->Position(), position);
+        QCOMPARE(pactl.streamVolume(RoleKey, SynthRole), (QList<quint32> { restored, restored }));
+        tune->close();
+    }
+
+    void barFollowsAMixerOnTheSynthesizer()
+    {
+        test::PactlProbe pactl(*m_pulse);
+        Host host;
+        framework::TTrackBar* bar = host.volumeBar();
+        host.volumes->SetMidiTrackBar(bar);
+        bar->SetPosition(0);
+        std::unique_ptr<platform::MediaDevice> tune = playTune();
+        QVERIFY(tune);
+        QTRY_VERIFY_WITH_TIMEOUT(!pactl.streamVolume(RoleKey, SynthRole).isEmpty(), PollBound);
+
+        // A desktop mixer turns the playing synthesizer to 25 %.
+        QVERIFY(pactl.setStreamVolume(RoleKey, SynthRole, { u"16384"_s, u"16384"_s }));
+
+        QTRY_COMPARE_WITH_TIMEOUT(bar->Position(), 255 - 64, PollBound);
+        tune->close();
     }
 
     void withoutAServerTheBarsRestAtTheBottom()
     {
-        m_pulse.kill();
+        m_pulse->kill();
         Host host;
         QList<framework::TTrackBar*> bars { host.volumeBar(), host.volumeBar(), host.volumeBar() };
         host.volumes->SetCDTrackBar(bars[0]);
@@ -147,11 +209,24 @@ private Q_SLOTS:
             host.volumes->UpdateTrackBars(nullptr);
             QCOMPARE(bar->Position(), 255);
         }
-        QVERIFY(m_pulse.start());
+        QVERIFY(m_pulse->start());
     }
 
 private:
-    test::PrivatePulse m_pulse;
+    // A MIDI tune playing on the media engine.
+    std::unique_ptr<platform::MediaDevice> playTune()
+    {
+        const QString tune = m_files.writeBytes(u"ezgi.mid"_s, test::tuneOfQuarterNotes(16));
+        if (!m_files.failure().isEmpty())
+            return {};
+        platform::MediaControl::OpenResult opened = platform::media()->open(tune);
+        if (!opened.device || !opened.device->play())
+            return {};
+        return std::move(opened.device);
+    }
+
+    const std::unique_ptr<test::PrivateSoundServer> m_pulse = test::startPrivateSoundServer();
+    test::MediaFiles m_files;
 };
 
 QTEST_MAIN(VolumeOnPulseTest)

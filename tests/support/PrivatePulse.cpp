@@ -116,21 +116,14 @@ void PrivatePulse::stop(int signal)
     m_pid = 0;
 }
 
-bool PrivatePulse::hasStreamOf(const QString& binary) const
+bool PrivatePulse::forgetStoredStreamVolumes()
 {
-    if (binary.isEmpty())
-        return !pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty();
-    return pactl({ u"list"_s, u"sink-inputs"_s })
-        .contains(u"application.process.binary = \"%1\""_s.arg(binary));
-}
-
-QString PrivatePulse::pactl(const QStringList& arguments) const
-{
-    QProcess process;
-    process.start(u"pactl"_s, QStringList { u"-s"_s, serverAddress() } + arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // The module keeps its table in a database file of the state folder, read as it loads.
+    pactl({ u"unload-module"_s, u"module-stream-restore"_s });
+    QDir state(m_dir.filePath(u"state"_s));
+    for (const QString& database : state.entryList({ u"*stream-volumes*"_s }, QDir::Files))
+        state.remove(database);
+    return !pactl({ u"load-module"_s, u"module-stream-restore"_s }).isEmpty();
 }
 
 } // namespace test

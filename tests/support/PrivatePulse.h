@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrivateSoundServer.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -9,38 +11,23 @@ class QProcess;
 
 namespace test {
 
-// A sound server of the test's own: a PulseAudio server on a private socket with one null
-// sink, its monitor, one null source and stream-restore. Started by the constructor as a
-// child that dies with this process, stopped by its pid in the destructor; the process
-// environment points libpulse at it.
-class PrivatePulse
+// A PulseAudio server of the test's own with one null sink, its monitor, one null source
+// and stream-restore.
+class PrivatePulse final : public PrivateSoundServer
 {
 public:
     PrivatePulse();
-    ~PrivatePulse();
-    PrivatePulse(const PrivatePulse&) = delete;
-    PrivatePulse& operator=(const PrivatePulse&) = delete;
+    ~PrivatePulse() override;
 
-    bool isRunning() const { return m_pid > 0; }
-    // Why the daemon could not be started; empty when it runs.
-    QString failure() const { return m_failure; }
-    // The value for PULSE_SERVER.
-    QString serverAddress() const;
-    static QString sinkName() { return QStringLiteral("ezgivar_test_sink"); }
-    static QString sourceName() { return QStringLiteral("ezgivar_test_source"); }
-    qint64 pid() const { return m_pid; }
+    Kind kind() const override { return Kind::PulseAudio; }
+    bool isRunning() const override { return m_pid > 0; }
+    QString failure() const override { return m_failure; }
+    QString serverAddress() const override;
+    qint64 pid() const override { return m_pid; }
 
-    // Ends the daemon (as if it crashed, SIGKILL) and waits until it is gone.
-    void kill();
-    // Starts the daemon again on the same socket after kill().
-    bool start();
-
-    // Runs pactl against this server; returns its standard output, or an empty text on
-    // failure.
-    QString pactl(const QStringList& arguments) const;
-    // Whether a stream of the program `binary` (of any program when empty) plays into the
-    // server.
-    bool hasStreamOf(const QString& binary = {}) const;
+    void kill() override;
+    bool start() override;
+    bool forgetStoredStreamVolumes() override;
 
 private:
     void stop(int signal);

@@ -1,34 +1,57 @@
 #include "forms/StatusLine.h"
-#include "platform/LocaleRegionalSettings.h"
+#include "backends/system/LocaleRegionalSettings.h"
+#include "platform/Platform.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-using platform::LongTimeFormat;
+using framework::LongTimeFormat;
 
 Q_DECLARE_METATYPE(LongTimeFormat)
+Q_DECLARE_METATYPE(platform::LongTimeFormat)
 
 namespace {
 
-LongTimeFormat twentyFourHour(bool leadingZero = true, const QString& separator = u":"_s)
+// The same fields on both sides of the framework: the windows' format and the port's.
+template<typename Format = LongTimeFormat>
+Format twentyFourHour(bool leadingZero = true, const QString& separator = u":"_s)
 {
-    LongTimeFormat format;
+    Format format;
     format.leadingZeroHour = leadingZero;
     format.separator = separator;
     return format;
 }
 
-LongTimeFormat twelveHour(bool leadingZero, bool designatorBefore)
+template<typename Format = LongTimeFormat>
+Format twelveHour(bool leadingZero, bool designatorBefore, const QString& morning = u"ÖÖ"_s,
+    const QString& afternoon = u"ÖS"_s)
 {
-    LongTimeFormat format;
+    Format format;
     format.leadingZeroHour = leadingZero;
     format.twelveHourClock = true;
-    format.morningDesignator = QStringLiteral("ÖÖ");
-    format.afternoonDesignator = QStringLiteral("ÖS");
+    format.morningDesignator = morning;
+    format.afternoonDesignator = afternoon;
     format.designatorBeforeTime = designatorBefore;
     return format;
 }
+
+// Regional settings of a locale that need not be the system's.
+class LocaleSettings final : public platform::RegionalSettings
+{
+public:
+    explicit LocaleSettings(const QLocale& locale)
+        : m_locale(locale)
+    { }
+    platform::LongTimeFormat longTimeFormat() override
+    {
+        return platform::reduceTimeFormat(
+            m_locale.timeFormat(QLocale::LongFormat), m_locale.amText(), m_locale.pmText());
+    }
+
+private:
+    QLocale m_locale;
+};
 
 } // namespace
 
@@ -120,45 +143,74 @@ private Q_SLOTS:
     void reducesLocaleFormats_data()
     {
         QTest::addColumn<QString>("qtFormat");
-        QTest::addColumn<LongTimeFormat>("expected");
+        QTest::addColumn<platform::LongTimeFormat>("expected");
+        using Port = platform::LongTimeFormat;
         QTest::newRow("turkish, time zone dropped")
-            << QStringLiteral("HH:mm:ss t") << twentyFourHour();
+            << QStringLiteral("HH:mm:ss t") << twentyFourHour<Port>();
         QTest::newRow("24h without leading zero")
-            << QStringLiteral("H:mm:ss") << twentyFourHour(false);
-        QTest::newRow("dots") << QStringLiteral("HH.mm.ss") << twentyFourHour(true, u"."_s);
-        QTest::newRow("quoted separator")
-            << QStringLiteral("HH' h 'mm' m 'ss") << twentyFourHour(true, u" h "_s);
+            << QStringLiteral("H:mm:ss") << twentyFourHour<Port>(false);
+        QTest::newRow("dots") << QStringLiteral("HH.mm.ss") << twentyFourHour<Port>(true, u"."_s);
+        QTest::newRow("space") << QStringLiteral("HH mm ss") << twentyFourHour<Port>(true, u" "_s);
+        QTest::newRow("quoted unit words become the colon")
+            << QStringLiteral("HH' h 'mm' m 'ss") << twentyFourHour<Port>();
+        QTest::newRow("one unit letter becomes the colon")
+            << QStringLiteral("H'h'mm'm'ss") << twentyFourHour<Port>(false);
+        QTest::newRow("unit characters become the colon")
+            << QStringLiteral("H時mm分ss秒") << twentyFourHour<Port>(false);
         QTest::newRow("12h designator after")
-            << QStringLiteral("h:mm:ss AP t") << twelveHour(false, false);
+            << QStringLiteral("h:mm:ss AP t") << twelveHour<Port>(false, false);
         QTest::newRow("12h designator before")
-            << QStringLiteral("AP hh:mm:ss") << twelveHour(true, true);
-        QTest::newRow("H ignores designator") << QStringLiteral("HH:mm:ss AP") << twentyFourHour();
+            << QStringLiteral("AP hh:mm:ss") << twelveHour<Port>(true, true);
+        QTest::newRow("H ignores designator")
+            << QStringLiteral("HH:mm:ss AP") << twentyFourHour<Port>();
+        QTest::newRow("small-letter designator")
+            << QStringLiteral("h:mm:ss ap") << twelveHour<Port>(false, false, u"öö"_s, u"ös"_s);
+        QTest::newRow("day period before, no space")
+            << QStringLiteral("Bh:mm:ss [t]") << twelveHour<Port>(false, true, u"Öö"_s, u"Ös"_s);
     }
     void reducesLocaleFormats()
     {
         QFETCH(QString, qtFormat);
-        QFETCH(LongTimeFormat, expected);
-        QCOMPARE(platform::reduceTimeFormat(qtFormat, QStringLiteral("ÖÖ"), QStringLiteral("ÖS")),
-            expected);
+        QFETCH(platform::LongTimeFormat, expected);
+        // Designators in mixed case show which case the format asks for.
+        QCOMPARE(platform::reduceTimeFormat(qtFormat, u"Öö"_s, u"Ös"_s), expected);
     }
 
-    // The locales' own long formats, as Qt knows them whatever the machine has generated.
+    // The locales' own long formats, as Qt knows them whatever the machine has generated,
+    // through the framework to the windows: unit words give way to the colon, the 12-hour
+    // clock and the designator's side and case stay the locale's.
     void readsRealLocales_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("morning");
         QTest::addColumn<QString>("afternoon");
-        QTest::newRow("tr_TR") << u"tr_TR"_s << u"13:05:09"_s;
-        QTest::newRow("en_US") << u"en_US"_s << u"1:05:09 PM"_s;
-        QTest::newRow("de_DE") << u"de_DE"_s << u"13:05:09"_s;
+        QTest::newRow("tr_TR") << u"tr_TR"_s << u"09:03:07"_s << u"13:05:09"_s;
+        QTest::newRow("en_US") << u"en_US"_s << u"9:03:07 AM"_s << u"1:05:09 PM"_s;
+        QTest::newRow("de_DE") << u"de_DE"_s << u"09:03:07"_s << u"13:05:09"_s;
+        QTest::newRow("ja_JP") << u"ja_JP"_s << u"9:03:07"_s << u"13:05:09"_s;
+        QTest::newRow("ko_KR") << u"ko_KR"_s << u"오전 9:03:07"_s << u"오후 1:05:09"_s;
+        QTest::newRow("fr_CA") << u"fr_CA"_s << u"09:03:07"_s << u"13:05:09"_s;
+        QTest::newRow("th_TH") << u"th_TH"_s << u"9:03:07"_s << u"13:05:09"_s;
+        QTest::newRow("lo_LA") << u"lo_LA"_s << u"9:03:07"_s << u"13:05:09"_s;
+        QTest::newRow("zh_TW") << u"zh_TW"_s << u"上午 9:03:07"_s << u"下午 1:05:09"_s;
+        QTest::newRow("en_AU") << u"en_AU"_s << u"9:03:07 AM"_s << u"1:05:09 PM"_s;
+        QTest::newRow("en_IN") << u"en_IN"_s << u"9:03:07 AM"_s << u"1:05:09 PM"_s;
+        QTest::newRow("en_CA") << u"en_CA"_s << u"9:03:07 A.M."_s << u"1:05:09 P.M."_s;
+        QTest::newRow("el_GR") << u"el_GR"_s << u"9:03:07 Π.Μ."_s << u"1:05:09 Μ.Μ."_s;
+        QTest::newRow("fi_FI, dots") << u"fi_FI"_s << u"9.03.07"_s << u"13.05.09"_s;
     }
     void readsRealLocales()
     {
         QFETCH(QString, locale);
+        QFETCH(QString, morning);
         QFETCH(QString, afternoon);
-        const QLocale real(locale);
-        const LongTimeFormat format = platform::reduceTimeFormat(
-            real.timeFormat(QLocale::LongFormat), real.amText(), real.pmText());
+        platform::Services services;
+        services.regional = std::make_unique<LocaleSettings>(QLocale(locale));
+        platform::install(std::move(services));
+        const LongTimeFormat format = framework::CurrentLongTimeFormat();
+        QCOMPARE(FormatTimeOfDay(QTime(9, 3, 7), format), morning);
         QCOMPARE(FormatTimeOfDay(QTime(13, 5, 9), format), afternoon);
+        platform::install({});
     }
 };
 

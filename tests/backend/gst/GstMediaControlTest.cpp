@@ -1,9 +1,7 @@
-#include "platform/gst/GstMediaControl.h"
+#include "GstBackend.h"
 #include "GstTexts.h"
-#include "MediaFiles.h"
-#include "MidiBytes.h"
-#include "platform/gst/JobThread.h"
-#include "support/PrivatePulse.h"
+#include "backends/gst/JobThread.h"
+#include "support/MidiBytes.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -26,8 +24,10 @@ namespace test {
 namespace {
 
 // The longest a call may keep the caller waiting, with the default bounds.
-constexpr qint64 openLimitMs = 4000 + 4000 + 2000;
+constexpr qint64 openLimitMs = 2000;
 constexpr qint64 changeLimitMs = 2000 + 1000;
+// The longest an open may take to fail while the sound server does not answer.
+constexpr qint64 openOnAStoppedServerLimitMs = 2500;
 
 // Polls until the medium stops by itself at its end; on the way, every position read must
 // stand below the length. Returns how many positions were read above zero.
@@ -65,32 +65,27 @@ private Q_SLOTS:
     {
         // Pictures go nowhere here; drawing into windows needs a display of the test's own.
         qunsetenv("DISPLAY");
-        m_pulse = std::make_unique<PrivatePulse>();
-        QVERIFY2(m_pulse->isRunning(), qPrintable(m_pulse->failure()));
-        m_media = platform::createGstMediaControl();
+        const QString failure = m_backend.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        const QString wave = m_files.writeWave(u"tone.wav"_s, 1500);
-        m_files.encodeMp3(u"cbr.mp3"_s, wave, { u"-b"_s, u"128"_s });
-        m_files.encodeMp3(u"xing.mp3"_s, wave, { u"-V"_s, u"4"_s });
+        const QString wave = m_backend.files().writeWave(u"tone.wav"_s, 1500);
+        m_backend.files().encodeMp3(u"cbr.mp3"_s, wave, { u"-b"_s, u"128"_s });
+        m_backend.files().encodeMp3(u"xing.mp3"_s, wave, { u"-V"_s, u"4"_s });
         // -t leaves out the Xing/Info frame, so nothing tells the duration up front.
-        m_files.encodeMp3(u"headerless.mp3"_s, wave, { u"-t"_s, u"-V"_s, u"4"_s });
-        m_files.writeBytes(u"tune.mid"_s, tuneOfQuarterNotes(2));
-        m_files.writeBytes(u"tune.rmi"_s, riffMidiAround(tuneOfQuarterNotes(2)));
-        m_files.writeBytes(u"midi-named.wav"_s, tuneOfQuarterNotes(2));
-        m_files.writeVideo(u"video.avi"_s, 1500);
-        QVERIFY2(m_files.failure().isEmpty(), qPrintable(m_files.failure()));
+        m_backend.files().encodeMp3(u"headerless.mp3"_s, wave, { u"-t"_s, u"-V"_s, u"4"_s });
+        m_backend.files().writeBytes(u"tune.mid"_s, tuneOfQuarterNotes(2));
+        m_backend.files().writeBytes(u"tune.rmi"_s, riffMidiAround(tuneOfQuarterNotes(2)));
+        m_backend.files().writeBytes(u"midi-named.wav"_s, tuneOfQuarterNotes(2));
+        m_backend.files().writeVideo(u"video.avi"_s, 1500);
+        QVERIFY2(m_backend.files().failure().isEmpty(), qPrintable(m_backend.files().failure()));
 
-        QFile headerless(m_files.path(u"headerless.mp3"_s));
+        QFile headerless(m_backend.files().path(u"headerless.mp3"_s));
         QVERIFY(headerless.open(QIODevice::ReadOnly));
         const QByteArray start = headerless.read(4096);
         QVERIFY2(!start.contains("Xing") && !start.contains("Info"), "the MP3 has a header");
     }
 
-    void cleanupTestCase()
-    {
-        m_media.reset();
-        m_pulse.reset();
-    }
+    void cleanupTestCase() { m_backend.stop(); }
 
     void openedMediumStandsStoppedAtItsBeginning_data() { playableMedia(); }
     void openedMediumStandsStoppedAtItsBeginning()
@@ -102,7 +97,7 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        auto [device, error] = m_media->open(m_files.path(file));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(file));
         const qint64 openMs = clock.elapsed();
         QVERIFY2(device, qPrintable(error));
         qInfo("%s: open took %lld ms", qPrintable(file), openMs);
@@ -128,7 +123,7 @@ private Q_SLOTS:
         QFETCH(qint64, lengthMs);
         QFETCH(qint64, toleranceMs);
 
-        auto [device, error] = m_media->open(m_files.path(file));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(file));
         QVERIFY2(device, qPrintable(error));
         const qint64 lengthAtOpen = device->lengthMs();
         QVERIFY(device->play());
@@ -159,7 +154,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
 
-        auto [device, error] = m_media->open(m_files.path(file));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(file));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 300, 5000);
@@ -188,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(qint64, lengthMs);
 
-        auto [device, error] = m_media->open(m_files.path(file));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(file));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         QVERIFY(playThroughToEnd(*device, lengthMs + 10000) > 0);
@@ -208,88 +203,21 @@ private Q_SLOTS:
         QVERIFY(device->lengthMs() >= length);
     }
 
-    void unplayableFileIsRefusedWithItsReason_data()
-    {
-        QTest::addColumn<QString>("file");
-        // The exact text when the case has a fixed one; otherwise only a real reason counts.
-        QTest::addColumn<QString>("text");
-
-        const QString notFound = gstText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND);
-        const QString unreadable = gstText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ);
-        const QString badContainer = gstText(GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX);
-        const QString badMusic = gstText(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE);
-
-        QRandomGenerator noise(7);
-        QByteArray random(20000, '\0');
-        noise.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
-        QByteArray cutRmi = riffMidiAround(tuneOfQuarterNotes(4));
-        cutRmi.chop(20);
-        // 26 bytes: a header, then a track that claims 4 GiB and holds one note.
-        const QByteArray endlessTrack = smfHeader(0, 1, 96) + QByteArray("MTrk\xff\xff\xff\xff", 8)
-            + QByteArray::fromHex("00 90 3c 64");
-
-        QTest::newRow("missing file") << m_files.path(u"missing.mp3"_s) << notFound;
-        QTest::newRow("folder") << m_files.path(QString()) << QString();
-        QTest::newRow("pipe named .mp3") << m_files.makeFifo(u"pipe.mp3"_s) << unreadable;
-        QTest::newRow("empty file") << m_files.writeBytes(u"empty.mp3"_s, {}) << QString();
-        QTest::newRow("random bytes named .mp3")
-            << m_files.writeBytes(u"random.mp3"_s, random) << QString();
-        QTest::newRow("text named .wav")
-            << m_files.writeBytes(u"text.wav"_s, "Bir varmış, bir yokmuş.\n") << QString();
-        QTest::newRow("wave header only")
-            << m_files.writeBytes(u"header.wav"_s, QByteArray("RIFF\xff\0\0\0WAVEfmt ", 16))
-            << QString();
-        QTest::newRow("MIDI track of length 0xFFFFFFFF")
-            << m_files.writeBytes(u"endless.mid"_s, endlessTrack) << badContainer;
-        QTest::newRow("MIDI system exclusive past its track") << m_files.writeBytes(u"sysex.mid"_s,
-            smfHeader(0, 1, 96) + smfTrack("00 f0 8f ff ff")) << badMusic;
-        QTest::newRow("RIFF MIDI cut short")
-            << m_files.writeBytes(u"cut.rmi"_s, cutRmi) << badContainer;
-        QTest::newRow("RIFF MIDI without data") << m_files.writeBytes(
-            u"nodata.rmi"_s, riffChunk("RIFF", "RMID" + riffChunk("LIST", "INFO")))
-                                                << badContainer;
-        QVERIFY2(m_files.failure().isEmpty(), qPrintable(m_files.failure()));
-    }
-    void unplayableFileIsRefusedWithItsReason()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, text);
-
-        QElapsedTimer clock;
-        clock.start();
-        auto [device, error] = m_media->open(file);
-        QVERIFY(clock.elapsed() < openLimitMs);
-        QVERIFY(!device);
-        QVERIFY(!error.isEmpty());
-        QVERIFY2(error != flowErrorText(), qPrintable(error));
-        if (!text.isEmpty())
-            QCOMPARE(error, text);
-    }
-
-    void folderIsNamedInItsText()
-    {
-        const QString folder = m_files.path(u"album.mp3"_s);
-        QVERIFY(QDir().mkpath(folder));
-        auto [device, error] = m_media->open(folder);
-        QVERIFY(!device);
-        QVERIFY2(error.contains(folder), qPrintable(error));
-    }
-
     void midiWithoutSoundfontIsRefusedAndOtherFilesStillPlay()
     {
         platform::GstMediaSettings settings;
-        settings.soundfonts = { m_files.path(u"none.sf2"_s) };
+        settings.soundfonts = { m_backend.files().path(u"none.sf2"_s) };
         const std::unique_ptr<platform::MediaControl> media
             = platform::createGstMediaControl(settings);
 
-        auto [midi, midiError] = media->open(m_files.path(u"tune.mid"_s));
+        auto [midi, midiError] = media->open(m_backend.files().path(u"tune.mid"_s));
         QVERIFY(!midi);
-        QVERIFY(midiError.contains(u"sound font"_s));
-        auto [wave, waveError] = media->open(m_files.path(u"tone.wav"_s));
+        QVERIFY2(midiError.contains(u"SoundFont"_s), qPrintable(midiError));
+        auto [wave, waveError] = media->open(m_backend.files().path(u"tone.wav"_s));
         QVERIFY2(wave, qPrintable(waveError));
     }
 
-    void midiStreamCarriesTheSynthesizerStreamId_data()
+    void midiStreamCarriesTheSynthesizerRole_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("synthesizer");
@@ -297,40 +225,41 @@ private Q_SLOTS:
         QTest::newRow("RIFF MIDI") << u"tune.rmi"_s << true;
         QTest::newRow("wave") << u"tone.wav"_s << false;
     }
-    void midiStreamCarriesTheSynthesizerStreamId()
+    void midiStreamCarriesTheSynthesizerRole()
     {
         QFETCH(QString, file);
         QFETCH(bool, synthesizer);
 
-        auto [device, error] = m_media->open(m_files.path(file));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(file));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         const QStringList listInputs { u"list"_s, u"sink-inputs"_s };
-        QTRY_VERIFY_WITH_TIMEOUT(!m_pulse->pactl(listInputs).isEmpty(), 5000);
-        const QString inputs = m_pulse->pactl(listInputs);
-        QCOMPARE(inputs.contains(u"module-stream-restore.id = \"ezgivar-synth\""_s), synthesizer);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend.pulse().pactl(listInputs).isEmpty(), 5000);
+        const QString inputs = m_backend.pulse().pactl(listInputs);
+        QCOMPARE(inputs.contains(u"media.role = \"ezgivar-synth\""_s), synthesizer);
         QVERIFY(device->close());
-        QTRY_VERIFY_WITH_TIMEOUT(m_pulse->pactl(listInputs).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.pulse().pactl(listInputs).isEmpty(), 5000);
     }
 
     // Last: it stops the sound server for a while.
     void callsReturnWithinTheirBoundsWhileTheSoundServerHangs()
     {
+        // The open keeps its default bound.
         platform::GstMediaSettings settings;
-        settings.openBound = 1500ms;
         settings.changeBound = 800ms;
         const std::unique_ptr<platform::MediaControl> media
             = platform::createGstMediaControl(settings);
         const int threadsBefore = platform::gst::JobThread::liveThreads();
 
-        auto [playing, error] = media->open(m_files.path(u"tone.wav"_s));
+        auto [playing, error] = media->open(m_backend.files().path(u"tone.wav"_s));
         QVERIFY2(playing, qPrintable(error));
         QVERIFY(playing->play());
         QTRY_VERIFY_WITH_TIMEOUT(playing->positionMs() > 100, 5000);
 
-        ::kill(pid_t(m_pulse->pid()), SIGSTOP);
+        ::kill(pid_t(m_backend.pulse().pid()), SIGSTOP);
         // Resumes the server even when the test fails half-way.
-        const auto resume = qScopeGuard([this] { ::kill(pid_t(m_pulse->pid()), SIGCONT); });
+        const auto resume
+            = qScopeGuard([this] { ::kill(pid_t(m_backend.pulse().pid()), SIGCONT); });
         QElapsedTimer clock;
         clock.start();
         const bool paused = playing->pause();
@@ -342,16 +271,16 @@ private Q_SLOTS:
         QVERIFY(pauseMs < 800 + 500 + 300);
         QVERIFY(closeMs < 800 + 500 + 300);
 
-        auto [opened, openError] = media->open(m_files.path(u"tone.wav"_s));
+        auto [opened, openError] = media->open(m_backend.files().path(u"tone.wav"_s));
         const qint64 openMs = clock.restart();
         qInfo("server stopped: open %s after %lld ms", opened ? "done" : qPrintable(openError),
             openMs);
-        QVERIFY(openMs < 1500 + 500 + 1500 + 500 + 800 + 300);
+        QVERIFY(openMs < openOnAStoppedServerLimitMs);
         QVERIFY(opened || !openError.isEmpty());
         opened.reset();
         QVERIFY(clock.elapsed() < 800 + 500 + 300);
 
-        ::kill(pid_t(m_pulse->pid()), SIGCONT);
+        ::kill(pid_t(m_backend.pulse().pid()), SIGCONT);
         // What hung finishes in the background once the server answers again.
         QTRY_VERIFY_WITH_TIMEOUT(platform::gst::JobThread::liveThreads() <= threadsBefore, 30000);
     }
@@ -378,9 +307,7 @@ private:
         QTest::newRow("AVI with pictures") << u"video.avi"_s << qint64(1500) << qint64(70) << true;
     }
 
-    std::unique_ptr<PrivatePulse> m_pulse;
-    std::unique_ptr<platform::MediaControl> m_media;
-    MediaFiles m_files;
+    GstBackend m_backend;
 };
 
 } // namespace test

@@ -1,9 +1,7 @@
 // Faults that strike a medium while it plays: the file cut short or deleted under it, the
 // sound server killed. Each must end the medium exactly where it stood, within a bound, and
 // leave it able to play again once the fault is gone.
-#include "MediaFiles.h"
-#include "platform/gst/GstMediaControl.h"
-#include "support/PrivatePulse.h"
+#include "GstBackend.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -18,8 +16,12 @@ using platform::MediaMode;
 namespace test {
 namespace {
 constexpr int toneMs = 3000;
+// A file growing while it plays: its first part, then all of it.
+constexpr int firstPartMs = 2000;
+constexpr int grownMs = 6000;
 constexpr qint64 waveBytesPerSecond = 44100 * 2 * 2;
 constexpr qint64 waveHeaderBytes = 44;
+constexpr qsizetype waveDataSizeAt = 40;
 
 // How long a broken-off medium may take to stand at its end, well above the sound
 // server's buffer and the bounded state changes.
@@ -65,29 +67,28 @@ private Q_SLOTS:
     void initTestCase()
     {
         qunsetenv("DISPLAY");
-        m_pulse = std::make_unique<PrivatePulse>();
-        QVERIFY2(m_pulse->isRunning(), qPrintable(m_pulse->failure()));
-        m_media = platform::createGstMediaControl();
-        m_files.writeWave(u"tone.wav"_s, toneMs);
-        m_files.encodeMp3(u"tone.mp3"_s, m_files.path(u"tone.wav"_s), { u"-b"_s, u"128"_s });
-        m_files.writeVideo(u"tone.avi"_s, toneMs);
-        QVERIFY2(m_files.failure().isEmpty(), qPrintable(m_files.failure()));
+        const QString failure = m_backend.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_backend.files().writeWave(u"tone.wav"_s, toneMs);
+        m_backend.files().encodeMp3(
+            u"tone.mp3"_s, m_backend.files().path(u"tone.wav"_s), { u"-b"_s, u"128"_s });
+        m_backend.files().writeVideo(u"tone.avi"_s, toneMs);
+        const QString longTone = m_backend.files().writeWave(u"long.wav"_s, grownMs);
+        // Without a header that tells its length, as a file that is still being written.
+        m_backend.files().encodeMp3(u"long.mp3"_s, longTone, { u"-t"_s, u"-b"_s, u"128"_s });
+        QVERIFY2(m_backend.files().failure().isEmpty(), qPrintable(m_backend.files().failure()));
     }
 
-    void cleanupTestCase()
-    {
-        m_media.reset();
-        m_pulse.reset();
-    }
+    void cleanupTestCase() { m_backend.stop(); }
 
     void fileCutShortWhilePlayingEndsWhereItStood_data()
     {
         QTest::addColumn<QString>("file");
         // How many of its bytes are left.
         QTest::addColumn<qint64>("kept");
-        const qint64 wave = QFile(m_files.path(u"tone.wav"_s)).size();
-        const qint64 mp3 = QFile(m_files.path(u"tone.mp3"_s)).size();
-        const qint64 avi = QFile(m_files.path(u"tone.avi"_s)).size();
+        const qint64 wave = QFile(m_backend.files().path(u"tone.wav"_s)).size();
+        const qint64 mp3 = QFile(m_backend.files().path(u"tone.mp3"_s)).size();
+        const qint64 avi = QFile(m_backend.files().path(u"tone.avi"_s)).size();
         QTest::newRow("wave cut to its header") << u"tone.wav"_s << waveHeaderBytes;
         QTest::newRow("wave cut half-way, mid-sample") << u"tone.wav"_s << wave / 2 + 1;
         QTest::newRow("MP3 cut to its first half") << u"tone.mp3"_s << mp3 / 2;
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QFETCH(qint64, kept);
 
         const QString path = copyOf(file);
-        auto [device, error] = m_media->open(path);
+        auto [device, error] = m_backend.media().open(path);
         QVERIFY2(device, qPrintable(error));
         const qint64 fullLength = device->lengthMs();
         QVERIFY(device->play());
@@ -136,7 +137,7 @@ private Q_SLOTS:
     void fileDeletedWhilePlayingPlaysToItsEnd()
     {
         const QString path = copyOf(u"tone.wav"_s);
-        auto [device, error] = m_media->open(path);
+        auto [device, error] = m_backend.media().open(path);
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
@@ -146,15 +147,71 @@ private Q_SLOTS:
         QCOMPARE(device->lengthMs(), toneMs);
     }
 
+    void fileGrowingWhilePlayingEndsWhereWhatPlayedEnds_data()
+    {
+        QTest::addColumn<QString>("file");
+        // The bytes the file holds when it is opened.
+        QTest::addColumn<qint64>("firstBytes");
+        // Where it ends: its grown length, or the length it had at open when the format
+        // fixes what plays then, and how far off it may be.
+        QTest::addColumn<qint64>("endMs");
+        QTest::addColumn<qint64>("toleranceMs");
+        // 128 kbit/s.
+        constexpr qint64 mp3BytesPerSecond = 16000;
+        QTest::newRow("MP3 without header")
+            << u"long.mp3"_s << firstPartMs * mp3BytesPerSecond / 1000 << qint64(grownMs)
+            << qint64(60);
+        // The data size of a wave being recorded is not known yet; what it holds at open plays.
+        QTest::newRow("wave of unknown data size")
+            << u"long.wav"_s << waveHeaderBytes + firstPartMs * waveBytesPerSecond / 1000
+            << qint64(firstPartMs) << qint64(0);
+    }
+    void fileGrowingWhilePlayingEndsWhereWhatPlayedEnds()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, firstBytes);
+        QFETCH(qint64, endMs);
+        QFETCH(qint64, toleranceMs);
+
+        QFile whole(m_backend.files().path(file));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QByteArray bytes = whole.readAll();
+        if (file.endsWith(u".wav"_s))
+            bytes.replace(waveDataSizeAt, 4, QByteArray(4, '\xff'));
+        const QString path
+            = m_backend.files().writeBytes(u"growing-"_s + file, bytes.left(firstBytes));
+        auto [device, error] = m_backend.media().open(path);
+        QVERIFY2(device, qPrintable(error));
+        const qint64 lengthAtOpen = device->lengthMs();
+        QVERIFY(qAbs(lengthAtOpen - firstPartMs) <= 60);
+        QVERIFY(device->play());
+        QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 200, 5000);
+
+        QFile growing(path);
+        QVERIFY(growing.open(QIODevice::Append));
+        QCOMPARE(growing.write(bytes.mid(firstBytes)), bytes.size() - firstBytes);
+        growing.close();
+
+        const Ending ending = playToTheEnd(*device, 0, grownMs + endBoundMs);
+        qInfo("%s: length %lld at open, ended at %lld, last read at %lld", qPrintable(file),
+            lengthAtOpen, device->lengthMs(), ending.lastPositionMs);
+        QVERIFY(ending.exact);
+        QVERIFY2(qAbs(device->lengthMs() - endMs) <= toleranceMs,
+            qPrintable(u"ended at %1"_s.arg(device->lengthMs())));
+        // The time went on with what played, past the length the file had at open.
+        if (endMs > firstPartMs)
+            QVERIFY(ending.lastPositionMs > lengthAtOpen + 1000);
+    }
+
     // Last: it kills the sound server.
     void soundServerKilledWhilePlayingEndsThereAndPlaysOnceItIsBack()
     {
-        auto [device, error] = m_media->open(m_files.path(u"tone.wav"_s));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(u"tone.wav"_s));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
 
-        m_pulse->kill();
+        m_backend.pulse().kill();
         const Ending ending = playToTheEnd(*device, device->positionMs(), endBoundMs);
         QVERIFY(ending.exact);
         qInfo("ended at %lld ms of %d", device->lengthMs(), toneMs);
@@ -162,13 +219,13 @@ private Q_SLOTS:
         QVERIFY(ending.lastPositionMs >= 400);
         QVERIFY(!device->pause());
 
-        QVERIFY2(m_pulse->start(), qPrintable(m_pulse->failure()));
+        QVERIFY2(m_backend.pulse().start(), qPrintable(m_backend.pulse().failure()));
         QVERIFY(device->seekToStart());
         QCOMPARE(device->positionMs(), 0);
         QCOMPARE(device->lengthMs(), toneMs);
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(
-            !m_pulse->pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
+            !m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
         QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
         QCOMPARE(device->lengthMs(), toneMs);
     }
@@ -177,15 +234,13 @@ private:
     // A copy of the file `name` of its own, for a test that spoils it.
     QString copyOf(const QString& name)
     {
-        const QString copy = m_files.path(u"%1-%2"_s.arg(++m_copies).arg(name));
-        if (!QFile::copy(m_files.path(name), copy))
+        const QString copy = m_backend.files().path(u"%1-%2"_s.arg(++m_copies).arg(name));
+        if (!QFile::copy(m_backend.files().path(name), copy))
             qWarning("cannot copy %s", qPrintable(name));
         return copy;
     }
 
-    std::unique_ptr<PrivatePulse> m_pulse;
-    std::unique_ptr<platform::MediaControl> m_media;
-    MediaFiles m_files;
+    GstBackend m_backend;
     int m_copies = 0;
 };
 

@@ -1,7 +1,5 @@
-#include "MediaFiles.h"
-#include "MidiBytes.h"
-#include "platform/gst/GstMediaControl.h"
-#include "support/PrivatePulse.h"
+#include "GstBackend.h"
+#include "support/MidiBytes.h"
 #include "support/PrivateXvfb.h"
 
 #include <QGuiApplication>
@@ -65,20 +63,15 @@ class GstVideoWindowTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_pulse = std::make_unique<PrivatePulse>();
-        QVERIFY2(m_pulse->isRunning(), qPrintable(m_pulse->failure()));
-        m_files.writeWave(u"tone.wav"_s, 1500);
-        m_files.writeBytes(u"tune.mid"_s, tuneOfQuarterNotes(2));
-        m_files.writeVideo(u"video.avi"_s, 4000);
-        QVERIFY2(m_files.failure().isEmpty(), qPrintable(m_files.failure()));
-        m_media = platform::createGstMediaControl();
+        const QString failure = m_backend.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_backend.files().writeWave(u"tone.wav"_s, 1500);
+        m_backend.files().writeBytes(u"tune.mid"_s, tuneOfQuarterNotes(2));
+        m_backend.files().writeVideo(u"video.avi"_s, 4000);
+        QVERIFY2(m_backend.files().failure().isEmpty(), qPrintable(m_backend.files().failure()));
     }
 
-    void cleanupTestCase()
-    {
-        m_media.reset();
-        m_pulse.reset();
-    }
+    void cleanupTestCase() { m_backend.stop(); }
 
     void audioOnlyMediumOpensNoWindow_data()
     {
@@ -90,7 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         const QStringList before = topLevelWindows();
-        auto [device, error] = m_media->open(m_files.path(file));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(file));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(!device->hasVideo());
         QVERIFY(device->play());
@@ -105,11 +98,11 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList before = topLevelWindows();
-        const QString scratch = m_files.path(u"grab.gray"_s);
+        const QString scratch = m_backend.files().path(u"grab.gray"_s);
         const int levelsBefore = greyLevelsShownIn(window.winId(), scratch);
         QVERIFY(levelsBefore >= 0 && levelsBefore <= 2);
 
-        auto [device, error] = m_media->open(m_files.path(u"video.avi"_s));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(u"video.avi"_s));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->hasVideo());
         // Until the window comes, the pictures have nowhere to go: no window of their own.
@@ -128,7 +121,7 @@ private Q_SLOTS:
     void picturesGivenNoWindowShowInOneOfTheirOwnOncePlaying()
     {
         const QStringList before = topLevelWindows();
-        auto [device, error] = m_media->open(m_files.path(u"video.avi"_s));
+        auto [device, error] = m_backend.media().open(m_backend.files().path(u"video.avi"_s));
         QVERIFY2(device, qPrintable(error));
         QCOMPARE(topLevelWindows(), before);
 
@@ -139,16 +132,14 @@ private Q_SLOTS:
         const auto own = std::find_if(playing.begin(), playing.end(),
             [&](const QString& window) { return !before.contains(window); });
         QVERIFY(own != playing.end());
-        const int levels
-            = greyLevelsShownIn(own->toULongLong(nullptr, 0), m_files.path(u"own.gray"_s));
+        const int levels = greyLevelsShownIn(
+            own->toULongLong(nullptr, 0), m_backend.files().path(u"own.gray"_s));
         QVERIFY2(levels >= 5, qPrintable(QString::number(levels)));
         QVERIFY(device->close());
     }
 
 private:
-    std::unique_ptr<PrivatePulse> m_pulse;
-    std::unique_ptr<platform::MediaControl> m_media;
-    MediaFiles m_files;
+    GstBackend m_backend;
 };
 
 } // namespace test

@@ -1,5 +1,5 @@
-#include "platform/gst/MidiContainer.h"
-#include "MidiBytes.h"
+#include "backends/gst/MidiContainer.h"
+#include "support/MidiBytes.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -2,8 +2,8 @@
 // parser reads safely as the media layer hands it over (a model of the parser tells where it
 // reads); whatever they refuse, they refuse with nothing to play.
 #include "MidiParserModel.h"
-#include "platform/gst/MidiContainer.h"
-#include "platform/gst/MidiFeed.h"
+#include "backends/gst/MidiContainer.h"
+#include "backends/gst/MidiFeed.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,17 +5,19 @@
 
 namespace test {
 
-// A stream of silence that another program (pacat) plays on the private server, carrying a
-// stream-restore id as the player's own streams do. Ends with the object.
+// A stream of silence that another program (pacat) plays on the private server, carrying the
+// property `key` with `value` (the player's MIDI stream role, or an application name). Ends
+// with the object.
 class PlayingStream
 {
 public:
-    PlayingStream(const QString& serverAddress, const QString& restoreId);
+    PlayingStream(const QString& serverAddress, const QString& key, const QString& value);
     ~PlayingStream();
     PlayingStream(const PlayingStream&) = delete;
     PlayingStream& operator=(const PlayingStream&) = delete;
 
-    static QString restoreIdKey() { return QStringLiteral("module-stream-restore.id"); }
+    static QString roleKey() { return QStringLiteral("media.role"); }
+    static QString applicationKey() { return QStringLiteral("application.name"); }
 
 private:
     QProcess m_player;

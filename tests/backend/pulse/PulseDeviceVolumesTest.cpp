@@ -1,9 +1,10 @@
-#include "platform/pulse/PulseDeviceVolumes.h"
-#include "PactlProbe.h"
+#include "backends/pulse/PulseDeviceVolumes.h"
 #include "PlayingStream.h"
 #include "StreamRestoreProbe.h"
-#include "platform/pulse/PulseConnection.h"
-#include "support/PrivatePulse.h"
+#include "backends/pulse/PulseConnection.h"
+#include "platform/MidiStream.h"
+#include "support/PactlProbe.h"
+#include "support/PrivateSoundServer.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -22,8 +23,9 @@ Q_DECLARE_METATYPE(test::PulseDevice)
 
 namespace test {
 namespace {
-const QString SynthId = QString::fromLatin1(platform::MidiSynthStreamId);
-const QString OtherPlayerId = u"ezgivar-test-other-player"_s;
+const QString SynthId = QString::fromStdString(platform::midiStreamRestoreId());
+const QString SynthRole = QString::fromLatin1(platform::MidiStreamRole);
+const QString OtherPlayer = u"ezgivar-test-other-player"_s;
 // Far above the one-second bound on every wait: a call that takes longer hangs.
 constexpr qint64 CallBoundMs = 2500;
 
@@ -35,6 +37,17 @@ constexpr quint32 word(quint32 left, quint32 right)
 QString shown(std::optional<quint32> volumeWord)
 {
     return volumeWord ? u"0x%1"_s.arg(*volumeWord, 8, 16, QChar(u'0')) : u"nothing"_s;
+}
+
+// A stored entry's channel volumes as a text that a failed comparison shows.
+QString shown(const std::optional<QList<quint32>>& entry)
+{
+    if (!entry)
+        return u"no entry"_s;
+    QStringList channels;
+    for (quint32 channel : *entry)
+        channels.append(QString::number(channel));
+    return u'[' + channels.join(u", "_s) + u']';
 }
 
 QList<quint32> values(std::initializer_list<quint32> channels)
@@ -57,7 +70,8 @@ PulseDevice deviceOf(VolumeClass kind)
 
 QString testDeviceOf(VolumeClass kind)
 {
-    return kind == VolumeClass::WaveOut ? PrivatePulse::sinkName() : PrivatePulse::sourceName();
+    return kind == VolumeClass::WaveOut ? PrivateSoundServer::sinkName()
+                                        : PrivateSoundServer::sourceName();
 }
 
 const char* labelOf(VolumeClass kind)
@@ -103,7 +117,10 @@ private Q_SLOTS:
     void synthesizerReadsFullUntilALevelIsStored();
     void synthesizerLevelReachesItsStream();
     void synthesizerLevelFollowsItsStream();
+    void synthesizerLevelLeavesOtherStreamsAlone_data();
+    void synthesizerLevelLeavesOtherStreamsAlone();
     void synthesizerLevelFollowsItsStoredEntry();
+    void storingTheSynthesizerLevelKeepsOtherEntries_data();
     void storingTheSynthesizerLevelKeepsOtherEntries();
     void noStoredStreamVolumesMeansNoSynthesizer();
     void synthesizerComesAndGoesWithStoredStreamVolumes();
@@ -113,25 +130,30 @@ private Q_SLOTS:
     void hungServerCostsOneBoundedWait();
 
 private:
-    PrivatePulse m_pulse;
-    PactlProbe m_pactl { m_pulse };
+    bool loadDevice(VolumeClass kind, const QString& name)
+    {
+        return kind == VolumeClass::WaveOut ? m_pactl.loadSink(name) : m_pactl.loadSource(name);
+    }
+    bool onPipeWire() const { return m_server->kind() == PrivateSoundServer::Kind::PipeWire; }
+
+    const std::unique_ptr<PrivateSoundServer> m_server = startPrivateSoundServer();
+    PactlProbe m_pactl { *m_server };
 };
 
 void PulseDeviceVolumesTest::initTestCase()
 {
-    QVERIFY2(m_pulse.isRunning(), qPrintable(m_pulse.failure()));
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->failure()));
+    qInfo("against %s", qPrintable(nameOf(m_server->kind())));
 }
 
 void PulseDeviceVolumesTest::cleanup()
 {
     // A test that failed half-way may have left the server stopped or gone.
-    if (m_pulse.isRunning())
-        ::kill(static_cast<pid_t>(m_pulse.pid()), SIGCONT);
-    QVERIFY2(m_pulse.start(), qPrintable(m_pulse.failure()));
+    if (m_server->isRunning())
+        ::kill(static_cast<pid_t>(m_server->pid()), SIGCONT);
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
     m_pactl.restore();
-    StreamRestoreProbe restore;
-    restore.remove(SynthId);
-    restore.remove(OtherPlayerId);
+    QVERIFY2(m_server->forgetStoredStreamVolumes(), qPrintable(m_server->failure()));
 }
 
 void PulseDeviceVolumesTest::eachClassHasItsDevices_data()
@@ -245,7 +267,7 @@ void PulseDeviceVolumesTest::channelLayoutsTakeBothChannels()
     QFETCH(QList<quint32>, channels);
     QFETCH(quint32, read);
     const QString sink = u"ezgivar_layout_sink"_s;
-    QVERIFY(m_pactl.load(u"module-null-sink norewinds=1 sink_name="_s + sink + u' ' + layout));
+    QVERIFY(m_pactl.loadSink(sink, layout));
     QVERIFY(m_pactl.makeDefault(PulseDevice::Sink, sink));
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
 
@@ -258,23 +280,18 @@ void PulseDeviceVolumesTest::channelLayoutsTakeBothChannels()
 void PulseDeviceVolumesTest::defaultDeviceComesFirst_data()
 {
     QTest::addColumn<VolumeClass>("kind");
-    QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("second");
-    QTest::newRow("wave: sinks") << VolumeClass::WaveOut
-                                 << u"module-null-sink norewinds=1 sink_name="_s
-                                 << u"ezgivar_second_sink"_s;
-    QTest::newRow("aux: sources") << VolumeClass::Auxiliary << u"module-null-source source_name="_s
-                                  << u"ezgivar_second_source"_s;
+    QTest::newRow("wave: sinks") << VolumeClass::WaveOut << u"ezgivar_second_sink"_s;
+    QTest::newRow("aux: sources") << VolumeClass::Auxiliary << u"ezgivar_second_source"_s;
 }
 
 void PulseDeviceVolumesTest::defaultDeviceComesFirst()
 {
     QFETCH(VolumeClass, kind);
-    QFETCH(QString, module);
     QFETCH(QString, second);
     const PulseDevice device = deviceOf(kind);
     const QString first = testDeviceOf(kind);
-    QVERIFY(m_pactl.load(module + second));
+    QVERIFY(loadDevice(kind, second));
     QVERIFY(m_pactl.setVolume(device, first, texts({ 10000, 10000 })));
     QVERIFY(m_pactl.setVolume(device, second, texts({ 20000, 20000 })));
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
@@ -300,7 +317,6 @@ void PulseDeviceVolumesTest::devicesComingAndGoingAreFollowed_data()
 void PulseDeviceVolumesTest::devicesComingAndGoingAreFollowed()
 {
     QFETCH(VolumeClass, kind);
-    QFETCH(QString, module);
     QFETCH(QString, second);
     const PulseDevice device = deviceOf(kind);
     QVERIFY(m_pactl.setVolume(device, testDeviceOf(kind), texts({ 10000, 10000 })));
@@ -308,7 +324,7 @@ void PulseDeviceVolumesTest::devicesComingAndGoingAreFollowed()
     QCOMPARE(volumes->deviceCount(kind), 1);
 
     // A device that appears while the object is in use is read with its own level...
-    QVERIFY(m_pactl.load(module + second));
+    QVERIFY(loadDevice(kind, second));
     QVERIFY(m_pactl.setVolume(device, second, texts({ 20000, 20000 })));
     QTRY_COMPARE(shown(volumes->volume(kind, 1)), shown(word(20000, 20000)));
     QCOMPARE(volumes->deviceCount(kind), 2);
@@ -342,11 +358,11 @@ void PulseDeviceVolumesTest::monitorsAreNoAuxiliaryDevices()
     }
     // The new sink brings a monitor of its own.
     const QString monitor = u"ezgivar_monitored_sink.monitor"_s;
-    QVERIFY(m_pactl.load(u"module-null-sink norewinds=1 sink_name=ezgivar_monitored_sink"_s));
+    QVERIFY(m_pactl.loadSink(u"ezgivar_monitored_sink"_s));
     QVERIFY(m_pactl.makeDefault(PulseDevice::Source, monitor));
     QVERIFY(m_pactl.setVolume(PulseDevice::Source, monitor, texts({ 54321, 54321 })));
     QVERIFY(m_pactl.setVolume(
-        PulseDevice::Source, PrivatePulse::sourceName(), texts({ 12345, 12345 })));
+        PulseDevice::Source, PrivateSoundServer::sourceName(), texts({ 12345, 12345 })));
     if (!inUseBefore)
         volumes = platform::createPulseDeviceVolumes();
 
@@ -354,8 +370,8 @@ void PulseDeviceVolumesTest::monitorsAreNoAuxiliaryDevices()
     QTRY_COMPARE(shown(volumes->volume(VolumeClass::Auxiliary, 0)), shown(word(12345, 12345)));
     QCOMPARE(volumes->deviceCount(VolumeClass::Auxiliary), 1);
     QVERIFY(volumes->setVolume(VolumeClass::Auxiliary, 0, word(1000, 1000)));
-    QCOMPARE(
-        m_pactl.volume(PulseDevice::Source, PrivatePulse::sourceName()), values({ 1000, 1000 }));
+    QCOMPARE(m_pactl.volume(PulseDevice::Source, PrivateSoundServer::sourceName()),
+        values({ 1000, 1000 }));
     QCOMPARE(m_pactl.volume(PulseDevice::Source, monitor), values({ 54321, 54321 }));
 }
 
@@ -371,38 +387,77 @@ void PulseDeviceVolumesTest::synthesizerReadsFullUntilALevelIsStored()
     QVERIFY(!restore.volume(SynthId)); // reading stores nothing
 
     QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(65535, 32768)));
-    QCOMPARE(restore.volume(SynthId), std::optional(values({ 65535, 32768 })));
+    QTRY_COMPARE(shown(restore.volume(SynthId)), shown(values({ 65535, 32768 })));
     QCOMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(65535, 32768)));
 }
 
 void PulseDeviceVolumesTest::synthesizerLevelReachesItsStream()
 {
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
-    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(4660, 4660)));
+    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(25600, 25600)));
 
     // A synthesizer stream that starts later plays at the stored level...
-    const PlayingStream synth(m_pulse.serverAddress(), SynthId);
+    const PlayingStream synth(m_server->serverAddress(), PlayingStream::roleKey(), SynthRole);
     QTRY_COMPARE(
-        m_pactl.streamVolume(PlayingStream::restoreIdKey(), SynthId), values({ 4660, 4660 }));
+        m_pactl.streamVolume(PlayingStream::roleKey(), SynthRole), values({ 25600, 25600 }));
+    QCOMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(25600, 25600)));
 
     // ...and one that plays takes a new level at once.
     QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(65280, 32768)));
-    QCOMPARE(
-        m_pactl.streamVolume(PlayingStream::restoreIdKey(), SynthId), values({ 65280, 32768 }));
+    QTRY_COMPARE(
+        m_pactl.streamVolume(PlayingStream::roleKey(), SynthRole), values({ 65280, 32768 }));
+    QCOMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(65280, 32768)));
 }
 
 void PulseDeviceVolumesTest::synthesizerLevelFollowsItsStream()
 {
-    const PlayingStream synth(m_pulse.serverAddress(), SynthId);
-    QTRY_VERIFY(!m_pactl.streamVolume(PlayingStream::restoreIdKey(), SynthId).isEmpty());
+    const PlayingStream synth(m_server->serverAddress(), PlayingStream::roleKey(), SynthRole);
+    QTRY_VERIFY(!m_pactl.streamVolume(PlayingStream::roleKey(), SynthRole).isEmpty());
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
     QVERIFY(volumes->volume(VolumeClass::MidiOut, 0));
 
-    // Another program (a mixer) turns the playing synthesizer down.
-    QVERIFY(
-        m_pactl.setStreamVolume(PlayingStream::restoreIdKey(), SynthId, texts({ 30000, 40000 })));
-
+    // Another program (a mixer) turns the playing synthesizer down...
+    QVERIFY(m_pactl.setStreamVolume(PlayingStream::roleKey(), SynthRole, texts({ 30000, 40000 })));
     QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(30000, 40000)));
+
+    // ...and the level is kept for the next synthesizer stream, and read by a start meanwhile.
+    const PlayingStream next(m_server->serverAddress(), PlayingStream::roleKey(), SynthRole);
+    QTRY_COMPARE(m_pactl.streamVolumes(PlayingStream::roleKey(), SynthRole).size(), 2);
+    QTRY_COMPARE(m_pactl.streamVolumes(PlayingStream::roleKey(), SynthRole).constLast(),
+        values({ 30000, 40000 }));
+    QCOMPARE(shown(platform::createPulseDeviceVolumes()->volume(VolumeClass::MidiOut, 0)),
+        shown(word(30000, 40000)));
+}
+
+void PulseDeviceVolumesTest::synthesizerLevelLeavesOtherStreamsAlone_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("another program's stream") << PlayingStream::applicationKey() << OtherPlayer;
+    // The player's wave stream carries its name and no role of its own.
+    QTest::newRow("a stream of the player's name")
+        << PlayingStream::applicationKey() << u"ezgivar"_s;
+}
+
+void PulseDeviceVolumesTest::synthesizerLevelLeavesOtherStreamsAlone()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const PlayingStream synth(m_server->serverAddress(), PlayingStream::roleKey(), SynthRole);
+    const PlayingStream other(m_server->serverAddress(), key, value);
+    QTRY_VERIFY(!m_pactl.streamVolume(PlayingStream::roleKey(), SynthRole).isEmpty());
+    QTRY_VERIFY(m_pactl.setStreamVolume(key, value, texts({ 49152, 49152 })));
+    const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
+
+    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(16384, 16384)));
+
+    QTRY_COMPARE(
+        m_pactl.streamVolume(PlayingStream::roleKey(), SynthRole), values({ 16384, 16384 }));
+    QCOMPARE(m_pactl.streamVolume(key, value), values({ 49152, 49152 }));
+    // The next stream of the other kind starts at its own level, not the synthesizer's.
+    const PlayingStream next(m_server->serverAddress(), key, value);
+    QTRY_COMPARE(m_pactl.streamVolumes(key, value).size(), 2);
+    QTRY_COMPARE(m_pactl.streamVolumes(key, value).constLast(), values({ 49152, 49152 }));
 }
 
 void PulseDeviceVolumesTest::synthesizerLevelFollowsItsStoredEntry()
@@ -412,37 +467,58 @@ void PulseDeviceVolumesTest::synthesizerLevelFollowsItsStoredEntry()
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
     QCOMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(65535, 65535)));
 
-    // Another program stores a level for the synthesizer, then removes the entry.
-    QVERIFY(restore.store(SynthId, 1234, 5678));
-    QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(1234, 5678)));
+    // Another program stores a level for the synthesizer...
+    QVERIFY(restore.store(SynthId, 32768, 49152));
+    if (onPipeWire()) {
+        // ...which pipewire-pulse tells no one of: the next connection reads it, and this one
+        // once the next synthesizer stream plays at it.
+        QCOMPARE(shown(platform::createPulseDeviceVolumes()->volume(VolumeClass::MidiOut, 0)),
+            shown(word(32768, 49152)));
+        const PlayingStream synth(m_server->serverAddress(), PlayingStream::roleKey(), SynthRole);
+        QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(32768, 49152)));
+        return;
+    }
+    QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(32768, 49152)));
+    // ...then removes the entry.
     QVERIFY(restore.remove(SynthId));
     QTRY_COMPARE(shown(volumes->volume(VolumeClass::MidiOut, 0)), shown(word(65535, 65535)));
 
     // A write after that creates the entry again.
-    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(300, 400)));
-    QCOMPARE(restore.volume(SynthId), std::optional(values({ 300, 400 })));
+    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(16384, 32768)));
+    QTRY_COMPARE(shown(restore.volume(SynthId)), shown(values({ 16384, 32768 })));
+}
+
+void PulseDeviceVolumesTest::storingTheSynthesizerLevelKeepsOtherEntries_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("another program's") << u"sink-input-by-application-name:"_s + OtherPlayer;
+    QTest::newRow("the player's wave stream's") << u"sink-input-by-application-name:ezgivar"_s;
+    QTest::newRow("music of every program") << u"sink-input-by-media-role:music"_s;
 }
 
 void PulseDeviceVolumesTest::storingTheSynthesizerLevelKeepsOtherEntries()
 {
+    QFETCH(QString, other);
     StreamRestoreProbe restore;
-    QVERIFY(restore.store(OtherPlayerId, 1234, 5678));
+    QVERIFY(restore.store(other, 16384, 49152));
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
 
-    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(100, 200)));
-    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(300, 400)));
+    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(65535, 32768)));
+    QVERIFY(volumes->setVolume(VolumeClass::MidiOut, 0, word(32768, 16384)));
 
-    QCOMPARE(restore.volume(SynthId), std::optional(values({ 300, 400 })));
-    QCOMPARE(restore.volume(OtherPlayerId), std::optional(values({ 1234, 5678 })));
+    QTRY_COMPARE(shown(restore.volume(SynthId)), shown(values({ 32768, 16384 })));
+    QCOMPARE(shown(restore.volume(other)), shown(values({ 16384, 49152 })));
 }
 
 void PulseDeviceVolumesTest::noStoredStreamVolumesMeansNoSynthesizer()
 {
-    m_pulse.pactl({ u"unload-module"_s, u"module-stream-restore"_s });
-    QVERIFY(!m_pulse.pactl({ u"list"_s, u"short"_s, u"modules"_s })
+    if (onPipeWire())
+        QSKIP("pipewire-pulse offers stored stream volumes always; no module to unload");
+    m_server->pactl({ u"unload-module"_s, u"module-stream-restore"_s });
+    QVERIFY(!m_server->pactl({ u"list"_s, u"short"_s, u"modules"_s })
                  .contains(u"module-stream-restore"_s));
     const auto reload = qScopeGuard([this] {
-        m_pulse.pactl({ u"load-module"_s, u"module-stream-restore"_s });
+        m_server->pactl({ u"load-module"_s, u"module-stream-restore"_s });
     });
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
 
@@ -456,19 +532,21 @@ void PulseDeviceVolumesTest::noStoredStreamVolumesMeansNoSynthesizer()
 
 void PulseDeviceVolumesTest::synthesizerComesAndGoesWithStoredStreamVolumes()
 {
+    if (onPipeWire())
+        QSKIP("pipewire-pulse offers stored stream volumes always; no module to unload");
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
     QCOMPARE(volumes->deviceCount(VolumeClass::MidiOut), 1);
 
-    m_pulse.pactl({ u"unload-module"_s, u"module-stream-restore"_s });
+    m_server->pactl({ u"unload-module"_s, u"module-stream-restore"_s });
     auto reload = qScopeGuard([this] {
-        m_pulse.pactl({ u"load-module"_s, u"module-stream-restore"_s });
+        m_server->pactl({ u"load-module"_s, u"module-stream-restore"_s });
     });
     QTRY_COMPARE(volumes->deviceCount(VolumeClass::MidiOut), 0);
     QVERIFY(!volumes->volume(VolumeClass::MidiOut, 0));
     QVERIFY(!volumes->setVolume(VolumeClass::MidiOut, 0, word(100, 100)));
 
     reload.dismiss();
-    m_pulse.pactl({ u"load-module"_s, u"module-stream-restore"_s });
+    m_server->pactl({ u"load-module"_s, u"module-stream-restore"_s });
     QTRY_COMPARE(volumes->deviceCount(VolumeClass::MidiOut), 1);
     // The module loaded anew tells of its changes too.
     StreamRestoreProbe restore;
@@ -493,7 +571,7 @@ void PulseDeviceVolumesTest::goneServerMeansNoDevicesUntilItIsBack()
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
     QCOMPARE(volumes->deviceCount(VolumeClass::WaveOut), 1);
 
-    m_pulse.kill();
+    m_server->kill();
     QElapsedTimer sinceFailure;
     sinceFailure.start();
     // The copy is dropped once the connection's end has reached the loop's thread.
@@ -509,17 +587,18 @@ void PulseDeviceVolumesTest::goneServerMeansNoDevicesUntilItIsBack()
         QVERIFY2(call.elapsed() < CallBoundMs, labelOf(kind));
     }
 
-    QVERIFY2(m_pulse.start(), qPrintable(m_pulse.failure()));
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
     // A missing server is looked for again only after a pause of a second, not at every call.
     if (sinceFailure.elapsed() < 800)
         QCOMPARE(volumes->deviceCount(VolumeClass::WaveOut), 0);
     QTRY_COMPARE_WITH_TIMEOUT(volumes->deviceCount(VolumeClass::WaveOut), 1, 5000);
     QVERIFY(volumes->setVolume(VolumeClass::WaveOut, 0, word(4660, 4660)));
-    QCOMPARE(m_pactl.volume(PulseDevice::Sink, PrivatePulse::sinkName()), values({ 4660, 4660 }));
+    QCOMPARE(
+        m_pactl.volume(PulseDevice::Sink, PrivateSoundServer::sinkName()), values({ 4660, 4660 }));
     QCOMPARE(volumes->deviceCount(VolumeClass::MidiOut), 1);
     // The new server's notices are followed as the first one's were.
-    QVERIFY(
-        m_pactl.setVolume(PulseDevice::Source, PrivatePulse::sourceName(), texts({ 7000, 7000 })));
+    QVERIFY(m_pactl.setVolume(
+        PulseDevice::Source, PrivateSoundServer::sourceName(), texts({ 7000, 7000 })));
     QTRY_COMPARE(shown(volumes->volume(VolumeClass::Auxiliary, 0)), shown(word(7000, 7000)));
 }
 
@@ -527,7 +606,7 @@ void PulseDeviceVolumesTest::hungServerCostsOneBoundedWait()
 {
     const std::unique_ptr<platform::DeviceVolumes> volumes = platform::createPulseDeviceVolumes();
     QVERIFY(volumes->volume(VolumeClass::WaveOut, 0));
-    const auto server = static_cast<pid_t>(m_pulse.pid());
+    const auto server = static_cast<pid_t>(m_server->pid());
     ::kill(server, SIGSTOP);
     auto resume = qScopeGuard([server] { ::kill(server, SIGCONT); });
 

@@ -1,4 +1,4 @@
-#include "platform/pulse/VolumeWord.h"
+#include "backends/pulse/VolumeWord.h"
 
 #include <QTest>
 

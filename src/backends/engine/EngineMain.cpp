@@ -1,0 +1,52 @@
+// The media engine: GStreamer in a process of its own, started by the player on its first
+// open and ended with it. A crafted file that aborts or wedges GStreamer costs this process,
+// never the player's.
+#include "EngineProtocol.h"
+#include "EngineServer.h"
+
+#include "backends/gst/GstMediaControl.h"
+
+#include <glib.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+int main()
+{
+    // Ends with the player even when the player gets no chance to close its socket.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    struct stat socketInfo
+    {
+    };
+    if (::fstat(platform::engine::EngineSocket, &socketInfo) != 0
+        || !S_ISSOCK(socketInfo.st_mode)) {
+        std::fputs("ezgivar-engine: bu program yalnızca Ezgivar tarafından başlatılır.\n", stderr);
+        return 2;
+    }
+    // Nothing this process starts (GStreamer's plugin scanner) keeps the player's socket open.
+    ::fcntl(platform::engine::EngineSocket, F_SETFD, FD_CLOEXEC);
+    std::signal(SIGPIPE, SIG_IGN);
+    // The sound server knows the streams by the program's name, as when they came from the
+    // player itself: its restored volumes and the desktop's mixer see "ezgivar".
+    g_set_prgname("ezgivar");
+
+    // Inside the player's bounds for an answer (2 s for an open, 1 s for anything else), so
+    // that a medium that does not get ready is refused with the media layer's own text
+    // before the player gives up on the engine.
+    platform::GstMediaSettings settings;
+    settings.openBound = 1500ms;
+    settings.changeBound = 800ms;
+    {
+        const auto media = platform::createGstMediaControl(settings);
+        platform::engine::serveMedia(platform::engine::EngineSocket, *media);
+    }
+    // The player has gone: GStreamer's threads and caches go with the process.
+    ::_exit(0);
+}

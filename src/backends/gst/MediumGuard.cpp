@@ -1,0 +1,157 @@
+#include "MediumGuard.h"
+
+#include "MediaErrorText.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <array>
+#include <atomic>
+
+namespace platform::gst {
+namespace {
+// No real file nests more tag blocks than this before its sound (ID3v2, then APE, then an
+// ID3v2 again is already rare); a file of chained empty tags would add one tag reader
+// after another, each with threads and buffers of its own, for as long as the file goes on.
+constexpr int maxTagReaders = 8;
+// Elements one medium's pipeline holds at once, at any depth: an MP3 needs 16, a video with
+// sound 18 (measured). Containers nested in each other without end pass this bound first.
+constexpr int maxElements = 200;
+
+// Stream types that hold no sound but point at it elsewhere, by URL or file name.
+constexpr std::array referenceTypes = {
+    "application/x-hls",
+    "application/dash+xml",
+    "application/vnd.ms-sstr+xml",
+    "application/smil",
+    "application/sdp",
+    "text/uri-list",
+    "application/vnd.apple-fcp+xml",
+    "application/vnd.apple-xmeml+xml",
+};
+
+struct Guard
+{
+    std::shared_ptr<PipelineEvents> events;
+    QByteArray ownSource; // the factory of the one source the medium may have
+    std::atomic<int> elements { 0 };
+    std::atomic<int> tagReaders { 0 };
+};
+
+QList<QByteArray> klassOf(GstElementFactory* factory)
+{
+    return QByteArray(gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS))
+        .split('/');
+}
+
+GstPadProbeReturn dropEverything(GstPad*, GstPadProbeInfo*, gpointer)
+{
+    return GST_PAD_PROBE_DROP;
+}
+
+// Nothing passes the element from now on: it gets neither a manifest to follow nor a stream
+// to demultiplex, and what it holds already (a type finder's first bytes) goes nowhere.
+void starve(GstElement* element)
+{
+    gst_element_foreach_pad(
+        element,
+        [](GstElement*, GstPad* pad, gpointer) -> gboolean {
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_DATA_BOTH, &dropEverything, nullptr, nullptr);
+            return TRUE;
+        },
+        nullptr);
+}
+
+void refuse(Guard& guard, GstElement* culprit, Refusal why)
+{
+    starve(culprit);
+    const QString text = refusalText(why);
+    guard.events->refuse({ refusalDomain(), int(why), text });
+    // Posted as well, for whoever waits on the bus for the pipeline to fail.
+    GError* error = g_error_new_literal(refusalDomain(), int(why), text.toUtf8().constData());
+    gst_element_post_message(
+        culprit, gst_message_new_error(GST_OBJECT(culprit), error, "refused by the media guard"));
+    g_error_free(error);
+}
+
+// Called on the streaming thread of the type finder, once the decoders for the stream are
+// picked and before any data reaches them.
+void onTypeFound(GstElement* typeFinder, guint, GstCaps* caps, gpointer data)
+{
+    Guard& guard = **static_cast<std::shared_ptr<Guard>*>(data);
+    const GstStructure* type = caps != nullptr && gst_caps_get_size(caps) > 0
+        ? gst_caps_get_structure(caps, 0)
+        : nullptr;
+    if (type == nullptr)
+        return;
+    for (const char* reference : referenceTypes) {
+        if (gst_structure_has_name(type, reference)) {
+            refuse(guard, typeFinder, Refusal::NotLocal);
+            return;
+        }
+    }
+    // A still picture would be refused once it stood ready (no sound, no length), but
+    // decoding it first costs its full size in memory: 256 MB and a second for 8000 x 8000.
+    // A GIF may be an animation of some length, which plays as a silent video.
+    const QByteArrayView name(gst_structure_get_name(type));
+    if (name.startsWith("image/") && name != "image/gif")
+        refuse(guard, typeFinder, Refusal::NoSound);
+}
+
+void forgetGuard(gpointer data, GClosure*)
+{
+    delete static_cast<std::shared_ptr<Guard>*>(data);
+}
+
+// Called for every element added to the pipeline at any depth, on whichever thread adds it,
+// before it changes state.
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
+{
+    const std::shared_ptr<Guard>& guard = *static_cast<std::shared_ptr<Guard>*>(data);
+    const int elements = ++guard->elements;
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory == nullptr)
+        return;
+    const QByteArray name(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
+    const QList<QByteArray> klass = klassOf(factory);
+
+    if (klass.contains("Adaptive") || klass.contains("Network")
+        || (klass.contains("Source") && name != guard->ownSource)) {
+        refuse(*guard, element, Refusal::NotLocal);
+    } else if (klass.contains("Demuxer") && klass.contains("Metadata")
+        && ++guard->tagReaders > maxTagReaders) {
+        refuse(*guard, element, Refusal::TooDeep);
+    } else if (elements > maxElements) {
+        refuse(*guard, element, Refusal::TooDeep);
+    } else if (name == "typefind") {
+        g_signal_connect_data(element, "have-type", G_CALLBACK(onTypeFound),
+            new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+    }
+}
+
+void onElementRemoved(GstBin*, GstBin*, GstElement* element, gpointer data)
+{
+    Guard& guard = **static_cast<std::shared_ptr<Guard>*>(data);
+    --guard.elements;
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory == nullptr)
+        return;
+    const QList<QByteArray> klass = klassOf(factory);
+    if (klass.contains("Demuxer") && klass.contains("Metadata"))
+        --guard.tagReaders;
+}
+} // namespace
+
+void guardMedium(
+    GstElement* playbin, std::shared_ptr<PipelineEvents> events, const char* ownSourceFactory)
+{
+    auto guard = std::make_shared<Guard>();
+    guard->events = std::move(events);
+    guard->ownSource = ownSourceFactory;
+    g_signal_connect_data(playbin, "deep-element-added", G_CALLBACK(onElementAdded),
+        new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+    g_signal_connect_data(playbin, "deep-element-removed", G_CALLBACK(onElementRemoved),
+        new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+}
+
+} // namespace platform::gst

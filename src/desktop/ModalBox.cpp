@@ -1,0 +1,12 @@
+#include "ModalBox.h"
+
+#include <QApplication>
+
+namespace desktop {
+
+bool aModalBoxIsUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+} // namespace desktop

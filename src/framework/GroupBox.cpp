@@ -1,0 +1,45 @@
+#include "GroupBox.h"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace framework {
+namespace {
+// The caption's distance from the frame's left edge, and the gap kept clear of the line on
+// either side of its text.
+constexpr int captionInset = 8;
+constexpr int captionGap = 2;
+} // namespace
+
+TGroupBox::TGroupBox(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent)
+{ }
+
+QRect TGroupBox::captionRect() const
+{
+    if (title().isEmpty())
+        return {};
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, title());
+    return { captionInset, 0, text.width() + 2 * captionGap, text.height() };
+}
+
+void TGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The frame's top line runs through the middle of the caption.
+    const int top = fontMetrics().height() / 2;
+    const QRect frame = rect().adjusted(0, top, -2, -2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+
+    const QRect caption = captionRect();
+    if (caption.isEmpty())
+        return;
+    painter.fillRect(caption, palette().window());
+    style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+        isEnabled(), title(), QPalette::WindowText);
+}
+
+} // namespace framework

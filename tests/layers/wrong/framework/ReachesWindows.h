@@ -1,0 +1,3 @@
+// The framework reaching up to a window it should not know.
+#include "forms/Unit1.h"
+#include "platform/Clock.h"
