@@ -10,8 +10,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from lib import (latency, load, media, players, playing, procs, report, results as results_mod,
-                 session as session_mod, sound, startup, x11)
+from lib import (dialog, handover, help as help_mod, latency, load, media, players, playing,
+                 procs, report, results as results_mod, session as session_mod, sound, startup,
+                 x11)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -28,16 +29,26 @@ def arguments():
     parser.add_argument("--next-per-kind", type=int, default=5)
     parser.add_argument("--load-size", type=int, default=10000,
                         help="items for the play-list operations")
-    parser.add_argument("--only", default="startup,playing,next",
-                        help="phases, comma-separated: startup, playing, next, load (the "
-                        "play-list operations on a long list: about 20 minutes for 10,000)")
+    parser.add_argument("--handovers", type=int, default=10,
+                        help="counted second launches that hand a file to the running player")
+    parser.add_argument("--dialog-adds", type=int, default=10000,
+                        help="adds through the open dialog for its memory")
+    parser.add_argument("--help-rounds", type=int, default=3,
+                        help="Help presses, the window closed after each")
+    parser.add_argument("--only", default="startup,handover,playing,next,help,dialog",
+                        help="phases, comma-separated: startup, handover, playing, next, help "
+                        "(the help window's time to its page and memory), dialog (memory over "
+                        "400 cancelled opens, 400 adds and on to --dialog-adds: about 25 "
+                        "minutes for 10,000), load (the play-list operations on a long list: "
+                        "about 20 minutes for 10,000)")
     parser.add_argument("--quick", action="store_true", help="one of everything, short windows")
     parser.add_argument("--out", default=os.path.join(HERE, "results"))
     options = parser.parse_args()
     if options.quick:
         options.startups, options.plays, options.play_seconds = 1, 1, 5.0
         options.idle_seconds, options.cycles, options.list_size = 3.0, 1, 30
-        options.next_per_kind, options.load_size = 1, 60
+        options.next_per_kind, options.load_size, options.handovers = 1, 60, 1
+        options.dialog_adds = 400
     return options
 
 
@@ -76,6 +87,11 @@ def main():
             startup.run(desktop, watcher, desk, subjects + peers, results, options.startups,
                         options.idle_seconds)
 
+        if "handover" in phases:
+            print(f"{options.handovers} second launches handing a file over", flush=True)
+            handover.run(desktop, watcher, desk, os.path.join(desktop.dir, "home-ezgivar-handover"),
+                         files["wav"], results, options.handovers)
+
         if "playing" in phases:
             for number in range(options.plays):
                 for kind in ("mp3", "wav", "mid"):
@@ -98,6 +114,17 @@ def main():
             latency.next_on_long_list(desktop, watcher, desk, monitor, files,
                                       os.path.join(desktop.dir, "home-ezgivar-list"), results,
                                       options.list_size, options.next_per_kind)
+
+        if "help" in phases:
+            print(f"help window: {options.help_rounds} presses", flush=True)
+            help_mod.run(desktop, watcher, desk, os.path.join(desktop.dir, "home-ezgivar-help"),
+                         results, options.help_rounds)
+
+        if "dialog" in phases:
+            print(f"open dialog: 400 cancelled opens, {options.dialog_adds} adds", flush=True)
+            dialog.run(desktop, watcher, desk, files,
+                       os.path.join(desktop.dir, "home-ezgivar-dialog"), results,
+                       options.dialog_adds)
 
         if "load" in phases:
             print(f"play-list operations on {options.load_size} items", flush=True)

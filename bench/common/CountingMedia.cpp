@@ -1,6 +1,6 @@
 #include "CountingMedia.h"
 
-#include "platform/gst/GstMediaControl.h"
+#include "backends/gst/GstMediaControl.h"
 
 namespace bench {
 

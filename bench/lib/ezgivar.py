@@ -90,6 +90,25 @@ class Ezgivar:
                 return gone.when - clicked
         raise RuntimeError("the open dialog did not take Return")
 
+    def cancel_open(self):
+        """Opens the open dialog and cancels it with Escape."""
+        for _ in range(5):
+            mark = self.watcher.mark()
+            self.click(ADD)
+            dialog = self.watcher.wait_map(mark, title="Open", timeout=2)
+            if dialog:
+                break
+        else:
+            raise RuntimeError("the open dialog never appeared")
+        time.sleep(0.03)  # the dialog takes the keyboard once shown
+        for _ in range(10):
+            mark = self.watcher.mark()
+            self.desk.key(dialog.window, "Escape")
+            if self.watcher.wait_unmap(dialog.window, mark, timeout=0.3):
+                time.sleep(SETTLE)
+                return
+        raise RuntimeError("the open dialog did not take Escape")
+
     def exit(self):
         """Clicks Exit; returns the exit code (None if it had to be ended)."""
         self.click(EXIT)

@@ -8,7 +8,7 @@ runs at 44.1 kHz in 16 bits, the WAV at 48 kHz, the synthesizer in floating poin
 
 import time
 
-from . import ezgivar, sound
+from . import ezgivar, procs, sound
 
 PAUSE_BETWEEN = 0.7  # more than one status tick, so each press starts from a recorded state
 
@@ -52,7 +52,8 @@ def kind_of_stream(stream):
 
 
 def _newest_stream(session, pid, seen):
-    for stream in sound.streams_of(session, [pid]):
+    # The streams come from the player's media engine, a process of its own.
+    for stream in sound.streams_of(session, procs.tree(pid)):
         if stream["index"] not in seen:
             return stream
     return None
@@ -86,7 +87,7 @@ def next_on_long_list(session, watcher, desk, monitor, files, home, results, siz
         if press_until_sound(player, ezgivar.PLAY, monitor) is None:
             results.note("the long list: Play gave no sound")
             return
-        seen = {s["index"] for s in sound.streams_of(session, [player.pid])}
+        seen = {s["index"] for s in sound.streams_of(session, procs.tree(player.pid))}
         for expected in order:
             time.sleep(PAUSE_BETWEEN)
             press_until_silence(player, ezgivar.PAUSE, monitor)

@@ -7,7 +7,9 @@ import os
 import shutil
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-EZGIVAR = os.path.join(REPO, "build", "release", "ezgivar")
+# Another build of the player may be measured in its place (EZGIVAR_BENCH_BINARY).
+EZGIVAR = (os.environ.get("EZGIVAR_BENCH_BINARY")
+           or os.path.join(REPO, "build", "release", "ezgivar"))
 FLOOR = os.path.join(REPO, "build", "bench-floor", "qt-floor")
 
 

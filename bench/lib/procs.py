@@ -70,6 +70,24 @@ def pss_kib(pids):
     return total
 
 
+def memory_kib(pids):
+    """The tree's resident and unique (USS: private clean and dirty) memory, in KiB. Unlike
+    PSS, neither moves with what other processes on the machine map."""
+    rss = uss = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    name, _, rest = line.partition(":")
+                    if name == "Rss":
+                        rss += int(rest.split()[0])
+                    elif name in ("Private_Clean", "Private_Dirty"):
+                        uss += int(rest.split()[0])
+        except OSError:
+            pass
+    return rss, uss
+
+
 def _threads(pid):
     try:
         return [int(t) for t in os.listdir(f"/proc/{pid}/task")]

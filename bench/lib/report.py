@@ -59,6 +59,11 @@ def targets(results):
         limit = 0.6 * peers_first[fastest]
         out.append(("exec → start-up message ≤ 0.6 × fastest peer", message, limit, "ms",
                     message <= limit, f"0.6 × {fastest} {peers_first[fastest]:.0f} ms"))
+    text_floor = med("exec → first window", "qt6-floor-text")
+    if message is not None and text_floor is not None:
+        out.append(("exec → start-up message ≤ 0.9 × the floor with text", message,
+                    0.9 * text_floor, "ms", message <= 0.9 * text_floor,
+                    f"0.9 × text floor {text_floor:.0f} ms"))
     floor = med("exec → first window", "qt6-floor")
     if message is not None and floor is not None:
         out.append(("exec → start-up message ≤ 1.2 × bare Qt window", message, 1.2 * floor,
@@ -76,6 +81,24 @@ def targets(results):
             lowest_qt = min(qt, key=qt.get)
             out.append(("idle PSS ≤ 0.5 × the Qt peers'", pss, 0.5 * qt[lowest_qt], "MB",
                         pss <= 0.5 * qt[lowest_qt], f"0.5 × {lowest_qt} {qt[lowest_qt]:.1f} MB"))
+
+    rss = med("idle RSS", "ezgivar")
+    if rss is not None:
+        out.append(("idle RSS ≤ 31.5 MB", rss, 31.5, "MB", rss <= 31.5, "fixed"))
+    for what, limit in (("400 cancelled opens", 1.0), ("400 adds", 1.0)):
+        for kind in ("RSS", "USS"):
+            grown = med(f"memory growth, {what}: {kind}", "ezgivar")
+            if grown is not None:
+                out.append((f"memory growth over {what} ({kind}) < {limit:.0f} MB", grown, limit,
+                            "MB", grown < limit, "fixed"))
+    # Over all the adds (and after Clear), when the run went past the first 400.
+    for metric in sorted({row["metric"] for row in results.rows()}):
+        what = metric.removeprefix("memory growth, ")
+        count = what.split(" ", 1)[0]
+        if what != metric and " adds" in what and count.isdigit() and int(count) > 400:
+            grown = med(metric, "ezgivar")
+            out.append((f"memory growth over {what} < 3 MB", grown, 3.0, "MB", grown < 3.0,
+                        "fixed"))
 
     cpu = med("playing CPU", "ezgivar", "mp3")
     bare = med("playing CPU", "gst-launch playbin", "mp3")

@@ -17,7 +17,11 @@ IDLE_AFTER = 3.0
 
 def _idle(results, name, pid, window_at, idle_seconds):
     time.sleep(max(0.0, window_at + IDLE_AFTER - time.monotonic()))
-    results.add("idle PSS", name, procs.pss_kib(procs.tree(pid)) / 1024, "MB")
+    tree = procs.tree(pid)
+    results.add("idle PSS", name, procs.pss_kib(tree) / 1024, "MB")
+    rss, uss = procs.memory_kib(tree)
+    results.add("idle RSS", name, rss / 1024, "MB")
+    results.add("idle USS", name, uss / 1024, "MB")
     rates = procs.measure(pid, idle_seconds)
     results.add("idle CPU", name, rates.cpu_percent, "% of a core")
     results.add("idle wake-ups", name, rates.wakeups_per_s, "/s")

@@ -93,6 +93,15 @@ class _Image(ctypes.Structure):
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, _Display, ctypes.c_void_p)(lambda d, e: 0)
 _xlib.XSetErrorHandler(_ERROR_HANDLER)
 _xlib.XGetImage.restype = ctypes.POINTER(_Image)
+_xlib.XSendEvent.argtypes = [_Display, _Window, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+
+
+class _ClientMessage(ctypes.Structure):
+    """XClientMessageEvent, padded to the size of an XEvent."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", _Display), ("window", _Window), ("message_type", _Atom),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]
 
 
 class _Connection:
@@ -317,6 +326,15 @@ class Desk:
                 _xtst.XTestFakeKeyEvent(self._x.dpy, self._keycode("Shift_L"), 0, 0)
             _xlib.XSync(self._x.dpy, 0)
             time.sleep(0.002)
+
+    def close_window(self, window):
+        """Asks the window to close, as a window manager's close button does
+        (WM_DELETE_WINDOW)."""
+        event = _ClientMessage(type=33, window=window, message_type=self._x.atom("WM_PROTOCOLS"),
+                               format=32)
+        event.data[0] = self._x.atom("WM_DELETE_WINDOW")
+        _xlib.XSendEvent(self._x.dpy, window, 0, 0, ctypes.byref(event))
+        _xlib.XSync(self._x.dpy, 0)
 
     def snapshot(self, window, x, y, width, height):
         """The pixels of a rectangle of the window, as bytes (for change detection)."""

@@ -1,28 +1,34 @@
 // Load runs of the player window on the real services (GStreamer into a private sound
 // server, Qt offscreen): a 10,000-item play list; 1,000 Next presses queued within one
 // status tick on a list of real files; a one-item list of a zero-length wave that replays
-// every half second for minutes. Prints one figure a line, "name value unit", for
-// bench/load/run.sh to check against its bounds.
-//   ezgivar_load [--minutes N] [--only list|next|loop]
+// every half second for minutes; 10,000 Play calls over a private session bus on an empty
+// list, the error box held up until every call has its answer. Prints one figure a line, "name
+// value unit", for bench/load/run.sh to check against its bounds.
+//   ezgivar_load [--minutes N] [--only list|next|loop|flood]
 #include "CountingMedia.h"
 #include "DriverOptions.h"
 #include "Figure.h"
 #include "LivePlayer.h"
 #include "ProcessCounts.h"
 #include "Slope.h"
+#include "support/MediaFiles.h"
 #include "support/PrivatePulse.h"
-#include "support/WaveFile.h"
+#include "support/PrivateSessionBus.h"
 
+#include "backends/gst/GstMediaControl.h"
+#include "backends/gst/JobThread.h"
+#include "desktop/MprisService.h"
 #include "forms/Unit1.h"
 #include "framework/EventGuard.h"
 #include "framework/ListBox.h"
 #include "framework/MediaPlayer.h"
 #include "framework/SpeedButton.h"
 #include "framework/Timer.h"
-#include "platform/gst/GstMediaControl.h"
-#include "platform/gst/JobThread.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -167,7 +173,7 @@ void playListRun(int items)
     figure("list_items_after_clear", Form1->ListBox1->Count(), "items");
     tick();
     figure("list_rss_growth", double(ProcessCounts::now().residentKb - before.residentKb), "kB");
-    figure("list_error_boxes", player.takeErrors().size(), "");
+    figure("list_error_boxes", player.modals.takeErrors().size(), "");
 }
 
 // Waits until no media job thread is left and the thread count has stopped falling.
@@ -231,7 +237,7 @@ void nextRun(const QStringList& files, int presses)
     figure("next_handling_per_press", handledMs / presses, "ms");
     figure("next_opens_per_press", double(media->opens - opensBefore) / presses, "");
     figure("next_playing_at_the_end",
-        Form1->MediaPlayer1->Mode() == platform::MediaMode::Playing ? 1 : 0, "");
+        Form1->MediaPlayer1->Mode() == framework::MediaMode::Playing ? 1 : 0, "");
     peaks.stop();
     figure("next_peak_media_job_threads", peaks.jobs(), "threads");
     figure("next_peak_threads_over_baseline", peaks.threads() - baseline.threads, "threads");
@@ -254,7 +260,7 @@ void nextRun(const QStringList& files, int presses)
     figure("next_threads_over_baseline_after_stop", after.threads - baseline.threads, "threads");
     figure("next_fds_over_baseline_after_stop", after.fileDescriptors - baseline.fileDescriptors,
         "fds");
-    figure("next_error_boxes", player.takeErrors().size(), "");
+    figure("next_error_boxes", player.modals.takeErrors().size(), "");
 }
 
 // A one-item list of a zero-length wave: each status tick finds it at its end and plays
@@ -294,8 +300,55 @@ void loopRun(const QString& zeroWave, int minutes)
     figure("loop_rss_at_end", samples.isEmpty() ? 0 : samples.constLast().y() / 1024, "MB");
     figure("loop_fds_range", mostFds - fewestFds, "fds");
     figure("loop_threads_range", mostThreads - fewestThreads, "threads");
-    figure("loop_error_boxes", player.takeErrors().size(), "");
+    figure("loop_error_boxes", player.modals.takeErrors().size(), "");
     click(Form1->SpeedButton2);
+}
+
+// `calls` Play calls from another connection of a private session bus, all sent at once, on
+// an empty list: the first shows the list index error, whose box stays up until every call
+// has had its answer; the others are refused. Resident memory before and at the end, the
+// time until every call was answered, and the boxes shown.
+void floodRun(int calls)
+{
+    test::PrivateSessionBus bus;
+    if (!bus.isRunning()) {
+        std::fprintf(stderr, "no session bus: %s\n", qPrintable(bus.failure()));
+        return;
+    }
+    QDBusConnection playerSide = QDBusConnection::connectToBus(bus.address(), u"player"_s);
+    QDBusConnection clientSide = QDBusConnection::connectToBus(bus.address(), u"client"_s);
+    {
+        test::LivePlayer player;
+        if (!desktop::MprisService::start(*Form1, playerSide))
+            return;
+        tick();
+        std::vector<QDBusPendingCall> pending;
+        pending.reserve(calls);
+        const auto allAnswered = [&] {
+            return std::all_of(pending.cbegin(), pending.cend(),
+                [](const QDBusPendingCall& call) { return call.isFinished(); });
+        };
+        player.modals.answer = [&](QWidget*) {
+            [[maybe_unused]] const bool answered = QTest::qWaitFor(allAnswered, 300'000);
+            return false;
+        };
+        const qint64 before = ProcessCounts::now().residentKb;
+        const QDBusMessage play
+            = QDBusMessage::createMethodCall(u"org.mpris.MediaPlayer2.ezgivar"_s,
+                u"/org/mpris/MediaPlayer2"_s, u"org.mpris.MediaPlayer2.Player"_s, u"Play"_s);
+        QElapsedTimer clock;
+        clock.start();
+        for (int call = 0; call < calls; ++call)
+            pending.push_back(clientSide.asyncCall(play));
+        const bool answered = QTest::qWaitFor(allAnswered, 300'000);
+        figure("flood_answered_all", answered ? 1 : 0, "");
+        figure("flood_time_to_answer_all", msOf(clock), "ms");
+        figure("flood_rss_growth", ProcessCounts::now().residentKb - before, "kB");
+        QTest::qWait(500);
+        figure("flood_error_boxes", player.modals.takeErrors().size(), "");
+    }
+    QDBusConnection::disconnectFromBus(u"player"_s);
+    QDBusConnection::disconnectFromBus(u"client"_s);
 }
 
 // Real files of the three kinds the player plays, a second each.
@@ -334,8 +387,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DISPLAY");
     QApplication application(argc, argv);
-    const auto options = bench::DriverOptions::read(
-        application, u"How long the zero-length wave replays."_s, 10, u"list, next or loop"_s);
+    const auto options = bench::DriverOptions::read(application,
+        u"How long the zero-length wave replays."_s, 10, u"list, next, loop or flood"_s);
 
     test::PrivatePulse pulse;
     QTemporaryDir dir;
@@ -353,5 +406,7 @@ int main(int argc, char* argv[])
         test::writeToneWave(silence, 0);
         loopRun(silence, options.minutes);
     }
+    if (options.wants(u"flood"_s))
+        floodRun(10'000);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "SwitchableRegionalSettings.h"
 
-#include "platform/LocaleRegionalSettings.h"
+#include "backends/system/LocaleRegionalSettings.h"
 
 namespace bench {
 

@@ -13,8 +13,8 @@
 #include "ShiftedClock.h"
 #include "StatusLineCheck.h"
 #include "SwitchableRegionalSettings.h"
+#include "support/MediaFiles.h"
 #include "support/PrivatePulse.h"
-#include "support/WaveFile.h"
 
 #include "forms/Unit1.h"
 #include "framework/ListBox.h"
@@ -103,7 +103,7 @@ void runPhase(const QString& name, int minutes, const Calendar& calendar,
             qPrintable(statusLine.firstMismatch()));
     figure(named("status_midnights").constData(), statusLine.midnights(), "");
     figure(named("longest_ui_stall").constData(), double(player.stalls.longestStallMs()), "ms");
-    const QStringList errors = player.takeErrors();
+    const QStringList errors = player.modals.takeErrors();
     for (const QString& error : errors)
         std::fprintf(stderr, "%s: error box \"%s\"\n", qPrintable(name), qPrintable(error));
     figure(named("error_boxes").constData(), double(errors.size()), "");
@@ -178,7 +178,7 @@ int main(int argc, char* argv[])
             [&](bench::CountingMedia& media, double) {
                 figure("long_opens", media.opens, "");
                 figure("long_still_playing",
-                    Form1->MediaPlayer1->Mode() == platform::MediaMode::Playing ? 1 : 0, "");
+                    Form1->MediaPlayer1->Mode() == framework::MediaMode::Playing ? 1 : 0, "");
                 // The track's position against the time it has played: sound that stalls or
                 // drifts shows here.
                 figure("long_position_lag",

@@ -1,0 +1,57 @@
+"""Memory under use of the open dialog: the real program driven as a user drives it, the
+dialog cancelled 400 times, then its remembered pick accepted 400 times and on up to the
+asked number of adds, then Clear. The tree's RSS and USS after each step, against the same
+after one cancelled and one accepted open (which load the dialog's code, icons and the
+folder's listing)."""
+
+import os
+
+from . import ezgivar, procs
+
+STAGE = 400
+
+
+def run(session, watcher, desk, files, home, results, adds):
+    folder = os.path.join(session.dir, "dialog")
+    os.makedirs(folder, exist_ok=True)
+    picked = os.path.join(folder, "ezgi.mp3")
+    if not os.path.exists(picked):
+        os.symlink(files["mp3"], picked)
+    player = ezgivar.Ezgivar(session, watcher, desk, home)
+
+    def growth(what, before):
+        rss, uss = procs.memory_kib(procs.tree(player.pid))
+        results.add(f"memory growth, {what}: RSS", "ezgivar", (rss - before[0]) / 1024, "MB")
+        results.add(f"memory growth, {what}: USS", "ezgivar", (uss - before[1]) / 1024, "MB")
+
+    try:
+        player.start()
+        player.cancel_open()
+        player.add(picked)
+        start = procs.memory_kib(procs.tree(player.pid))
+        for _ in range(STAGE):
+            player.cancel_open()
+        growth(f"{STAGE} cancelled opens", start)
+        before_adds = procs.memory_kib(procs.tree(player.pid))
+        for number in range(1, adds + 1):
+            player.add()
+            if number == STAGE:
+                growth(f"{STAGE} adds", before_adds)
+            if number % 1000 == 0:
+                print(f"  {number} adds", flush=True)
+        if adds > STAGE:
+            growth(f"{adds} adds", before_adds)
+        mark = watcher.mark()
+        player.click(ezgivar.CLEAR)
+        message = watcher.wait_map(mark, title=ezgivar.TITLE, not_size=ezgivar.MAIN_SIZE,
+                                   timeout=30)
+        if message:
+            mark = watcher.mark()
+            desk.key(message.window, "Return")
+            watcher.wait_unmap(message.window, mark, timeout=2)
+            growth(f"{adds} adds, then Clear", before_adds)
+        code = player.exit()
+        if code != 0:
+            results.note(f"ezgivar's Exit after the dialog test ended with {code}")
+    finally:
+        player.close()
