@@ -5,13 +5,15 @@ set -eu
 
 PACKAGES="
 cmake ninja-build g++ pkg-config clang-format
-qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
+qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n
 libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
 gstreamer1.0-pulseaudio gstreamer1.0-x gstreamer1.0-tools
 libpulse-dev pulseaudio pulseaudio-utils
+pipewire pipewire-pulse wireplumber dbus-daemon
 timgm6mb-soundfont fonts-liberation2 locales desktop-file-utils
-xvfb xauth xdotool x11-utils libxcb1-dev
+xvfb xauth xdotool x11-utils libxcb1-dev openbox
+lintian appstream
 sox lame
 "
 
