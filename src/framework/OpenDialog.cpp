@@ -2,6 +2,7 @@
 
 #include "BoxOwner.h"
 #include "LocalFileDialog.h"
+#include "LocalFileDialogModel.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -42,6 +43,7 @@ LocalFileDialog& TOpenDialog::dialog()
     // Qt's own dialog runs in our event loop, so the player's timers keep ticking while it
     // is up, and it behaves the same on every desktop.
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setProxyModel(new LocalFileDialogModel(m_dialog.get()));
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setFileMode(QFileDialog::AnyFile);
     m_dialog->setSizeGripEnabled(true);
