@@ -7,7 +7,9 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,21 @@ void TOpenDialog::SetFilter(const QString& filter)
 {
     m_nameFilter = qtNameFilter(filter);
 }
+
+namespace {
+// Closing a dialog takes its window from the screen, and Qt then forgets that window had the
+// keyboard without undoing the link it made to follow the window's focus. The next open
+// makes the link again, so a kept dialog gathered one more for each open: memory, and one
+// more call each time the focus moved in it. The closed window has no focus to follow.
+void forgetFocusConnection(QWidget& dialog)
+{
+    QWindow* window = dialog.windowHandle();
+    if (window == nullptr || window == QGuiApplication::focusWindow())
+        return;
+    QObject::disconnect(
+        window, SIGNAL(focusObjectChanged(QObject*)), qApp, SLOT(_q_updateFocusObject(QObject*)));
+}
+} // namespace
 
 LocalFileDialog& TOpenDialog::dialog()
 {
@@ -72,6 +89,7 @@ bool TOpenDialog::Execute()
         dialog.selectFile(m_fileName);
     }
     const int result = dialog.exec();
+    forgetFocusConnection(dialog);
     // The name field's completion list may still be up over the hidden dialog; left there,
     // it would take the next click in the player window to close itself.
     if (auto* typed = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s);

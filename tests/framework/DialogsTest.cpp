@@ -6,6 +6,7 @@
 #include "support/ModalWatcher.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -350,6 +352,34 @@ private Q_SLOTS:
         QVERIFY(listShown);
         QCOMPARE(open.FileName(), file.fileName());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // The application hears of each move of the keyboard in the dialog once, on every open
+    // of the one dialog: not never (the input method would type into the wrong place), and
+    // not once more for each earlier open.
+    void everyOpenFollowsTheKeyboardOnce()
+    {
+        framework::TOpenDialog open(nullptr);
+        for (int round = 1; round <= 3; ++round) {
+            QWidget* moved = nullptr;
+            QList<QObject*> heard;
+            bool closed = false;
+            answerOneBox([&] { open.Execute(); },
+                [&](QWidget* box) {
+                    auto* dialog = qobject_cast<QFileDialog*>(box);
+                    QVERIFY(QTest::qWaitForWindowActive(dialog));
+                    moved = dialog->findChild<QComboBox*>(u"fileTypeCombo"_s);
+                    QVERIFY(moved);
+                    QSignalSpy spy(qApp, &QGuiApplication::focusObjectChanged);
+                    moved->setFocus();
+                    for (const QList<QVariant>& call : spy)
+                        heard.append(call.constFirst().value<QObject*>());
+                    dialog->reject();
+                },
+                closed);
+            QVERIFY(closed);
+            QCOMPARE(heard, QList<QObject*> { moved });
+        }
     }
 
     void aTypedFileAddressPicksTheFileItNames_data()
