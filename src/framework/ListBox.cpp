@@ -10,6 +10,10 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace framework {
 namespace {
 // Every row has the same fixed height, so long lists lay out in one step.
@@ -28,6 +32,34 @@ public:
 
 private:
     int m_height;
+};
+
+// An item that keeps its text in itself, shared with the string it was given, and shows
+// it as its tooltip too: a long list of one file added many times then costs the item and
+// no copies of the path, where a plain item kept a list of values with one entry for the
+// text and one for the tooltip.
+class TextItem final : public QListWidgetItem
+{
+public:
+    explicit TextItem(const QString& text)
+        : m_text(text)
+    { }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+            return m_text;
+        return QListWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_text = value.toString();
+        // Also through the base, which tells the list that the item changed.
+        QListWidgetItem::setData(role, value);
+    }
+
+private:
+    QString m_text;
 };
 
 // The local files among what is dragged, in its order: no folders, nothing remote.
@@ -90,9 +122,7 @@ void TListBox::Add(const QString& text)
 {
     if (count() == std::numeric_limits<int>::max())
         throw EOutOfResources();
-    auto* added = new QListWidgetItem(text);
-    added->setToolTip(text);
-    addItem(added);
+    addItem(new TextItem(text));
 }
 
 void TListBox::DeleteSelected()
@@ -107,6 +137,11 @@ void TListBox::DeleteSelected()
 void TListBox::Clear()
 {
     clear();
+#if defined(__GLIBC__)
+    // The items of a long list lie among the heap's other blocks, so the allocator keeps their
+    // pages once they are freed; emptying the list is when the user expects them back.
+    malloc_trim(0);
+#endif
 }
 
 int TListBox::ItemIndex() const

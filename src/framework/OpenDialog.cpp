@@ -97,7 +97,11 @@ bool TOpenDialog::Execute()
         typed->completer()->popup()->hide();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    m_fileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    // The same pick again keeps the text it had: a list of one file added many times then
+    // holds one copy of its path, not one for each item.
+    const QString picked = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    if (picked != m_fileName)
+        m_fileName = picked;
     return true;
 }
 
