@@ -43,6 +43,9 @@ int main()
     platform::GstMediaSettings settings;
     settings.openBound = 1500ms;
     settings.changeBound = 800ms;
+    // The playbin for files is made as the engine starts, on a thread of its own, so that
+    // the first file finds it ready when the engine was started before it was needed.
+    settings.prepareAtStart = true;
     {
         const auto media = platform::createGstMediaControl(settings);
         platform::engine::serveMedia(platform::engine::EngineSocket, *media);
