@@ -25,7 +25,7 @@ public:
         if (!settings.prepareAtStart)
             return;
         gst_init(nullptr, nullptr);
-        m_keeper->prepare();
+        m_keeper->prepare(gst::firstUsableSoundfont(m_settings.soundfonts));
     }
 
     OpenResult open(const QString& path) override

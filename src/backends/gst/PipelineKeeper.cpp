@@ -2,38 +2,66 @@
 
 #include "CentreChannel.h"
 #include "JobThread.h"
+#include "MidiFeed.h"
 #include "VideoSink.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace platform::gst {
 namespace {
 using namespace std::chrono_literals;
+
+constexpr std::size_t kinds = 2;
+
+std::size_t slotOf(PipelineKeeper::Kind kind)
+{
+    return kind == PipelineKeeper::Kind::File ? 0 : 1;
+}
+
+// A pipeline made and brought to READY, or null when it cannot stand there.
+GstElement* readyPipeline(PipelineKeeper::Kind kind, const QString& soundfont)
+{
+    GstElement* pipeline
+        = kind == PipelineKeeper::Kind::File ? makeFilePipeline() : makeMidiPipeline(soundfont);
+    if (pipeline == nullptr)
+        return nullptr;
+    if (gst_element_set_state(pipeline, GST_STATE_READY) != GST_STATE_CHANGE_SUCCESS) {
+        letGo(pipeline);
+        return nullptr;
+    }
+    return pipeline;
+}
 } // namespace
 
 struct PipelineKeeper::Shared
 {
     std::mutex mutex;
     std::condition_variable prepared;
-    GstElement* kept = nullptr;
-    bool preparing = false;
+    GstElement* kept[kinds] = {};
+    QString keptSoundfont; // what the kept MIDI pipeline's synthesizer loaded
+    bool preparing[kinds] = {};
 
     // Last of all, after a preparation that was still running when the keeper went.
     ~Shared()
     {
-        if (kept != nullptr)
-            letGo(kept);
+        for (GstElement* pipeline : kept) {
+            if (pipeline != nullptr)
+                letGo(pipeline);
+        }
     }
 
-    // Keeps `pipeline`; hands it back to go down when one is kept already.
-    GstElement* store(GstElement* pipeline)
+    // Keeps `pipeline` in `slot`; hands it back to go down when one is kept there already.
+    GstElement* store(std::size_t slot, GstElement* pipeline, const QString& soundfont)
     {
         const std::lock_guard lock(mutex);
-        if (kept != nullptr)
+        if (kept[slot] != nullptr)
             return pipeline;
-        kept = pipeline;
+        kept[slot] = pipeline;
+        if (slot == slotOf(Kind::Midi))
+            keptSoundfont = soundfont;
         return nullptr;
     }
 };
@@ -44,41 +72,53 @@ PipelineKeeper::PipelineKeeper()
 
 PipelineKeeper::~PipelineKeeper() = default;
 
-void PipelineKeeper::prepare()
+void PipelineKeeper::prepare(const QString& soundfont)
 {
     if (!m_preparer)
         m_preparer = std::make_unique<JobThread>();
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->preparing = true;
+    std::vector<Kind> wanted { Kind::File };
+    if (!soundfont.isEmpty())
+        wanted.push_back(Kind::Midi);
+    for (const Kind kind : wanted) {
+        {
+            const std::lock_guard lock(m_shared->mutex);
+            m_shared->preparing[slotOf(kind)] = true;
+        }
+        // Nobody waits here: the job runs while the process goes on, and an open that wants
+        // its pipeline waits for it in take().
+        m_preparer->finish(
+            [shared = m_shared, kind, soundfont] {
+                GstElement* pipeline = readyPipeline(kind, soundfont);
+                if (GstElement* surplus = pipeline != nullptr
+                        ? shared->store(slotOf(kind), pipeline, soundfont)
+                        : nullptr)
+                    letGo(surplus);
+                const std::lock_guard lock(shared->mutex);
+                shared->preparing[slotOf(kind)] = false;
+                shared->prepared.notify_all();
+            },
+            0ms);
     }
-    // Nobody waits here: the job runs while the process goes on, and an open that wants the
-    // pipeline waits for it in take().
-    m_preparer->finish(
-        [shared = m_shared] {
-            GstElement* pipeline = makeFilePipeline();
-            if (pipeline != nullptr
-                && gst_element_set_state(pipeline, GST_STATE_READY) != GST_STATE_CHANGE_SUCCESS)
-                letGo(std::exchange(pipeline, nullptr));
-            if (GstElement* surplus = pipeline != nullptr ? shared->store(pipeline) : nullptr)
-                letGo(surplus);
-            const std::lock_guard lock(shared->mutex);
-            shared->preparing = false;
-            shared->prepared.notify_all();
-        },
-        0ms);
 }
 
-GstElement* PipelineKeeper::take(std::chrono::milliseconds bound)
+GstElement* PipelineKeeper::take(
+    Kind kind, const QString& soundfont, std::chrono::milliseconds bound)
 {
+    const std::size_t slot = slotOf(kind);
     std::unique_lock lock(m_shared->mutex);
-    m_shared->prepared.wait_for(lock, bound, [this] { return !m_shared->preparing; });
-    return std::exchange(m_shared->kept, nullptr);
+    m_shared->prepared.wait_for(lock, bound, [&] { return !m_shared->preparing[slot]; });
+    GstElement* pipeline = std::exchange(m_shared->kept[slot], nullptr);
+    if (pipeline != nullptr && kind == Kind::Midi && m_shared->keptSoundfont != soundfont) {
+        // Its synthesizer holds another sound font than the one this medium is to play with.
+        letGo(pipeline);
+        return nullptr;
+    }
+    return pipeline;
 }
 
-void PipelineKeeper::keep(GstElement* pipeline)
+void PipelineKeeper::keep(Kind kind, GstElement* pipeline, const QString& soundfont)
 {
-    if (GstElement* surplus = m_shared->store(pipeline))
+    if (GstElement* surplus = m_shared->store(slotOf(kind), pipeline, soundfont))
         letGo(surplus);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <gst/gst.h>
 
 #include <chrono>
@@ -10,33 +12,39 @@ namespace platform::gst {
 class JobThread;
 
 // What the media layer keeps between media for the life of the process, so that an open
-// does not build its pipeline anew: one playbin for files (not MIDI, whose pipeline is
-// made for each medium). Nothing else of an open stays behind.
+// does not build its pipeline and its decoder's state anew: one playbin for files, and one
+// MIDI pipeline whose synthesizer holds its General MIDI sound font (6 MB, loaded once
+// instead of at every MIDI open, some 45 ms each). Nothing else of an open stays behind.
 //
-// The kept playbin stands at READY, holding no medium: no source, no streams, no tags, no
+// A kept pipeline stands at READY, holding no medium: no source, no streams, no tags, no
 // position, nothing on its bus that counts (the next medium's events take the bus over),
-// the hidden video sink it was made with. Only a medium that closed cleanly gives its
-// pipeline back: one that failed, broke off, was refused or showed pictures in a window
-// goes down to NULL as before.
+// the hidden video sink it was made with, its MIDI bytes forgotten. Only a medium that
+// closed cleanly gives its pipeline back: one that failed, broke off, was refused or showed
+// pictures in a window goes down to NULL as before.
 class PipelineKeeper
 {
 public:
+    enum class Kind { File, Midi };
+
     PipelineKeeper();
     ~PipelineKeeper();
     PipelineKeeper(const PipelineKeeper&) = delete;
     PipelineKeeper& operator=(const PipelineKeeper&) = delete;
 
-    // Makes the playbin and brings it to READY on a thread of its own (its audio sink
-    // connects to the sound server), so that even the first medium finds it ready.
-    void prepare();
+    // Makes one pipeline of each kind and brings it to READY on a thread of its own (the
+    // audio sink connects to the sound server, the synthesizer loads `soundfont`), so that
+    // even the first medium of each kind finds its pipeline ready. No MIDI pipeline when
+    // `soundfont` is empty.
+    void prepare(const QString& soundfont);
 
-    // The kept playbin, taken out of the keeper; one being prepared is waited for, at most
-    // `bound`. Null when none is kept.
-    GstElement* take(std::chrono::milliseconds bound);
+    // The kept pipeline of `kind` (for MIDI, one whose synthesizer loaded `soundfont`),
+    // taken out of the keeper; one being prepared is waited for, at most `bound`. Null when
+    // none is kept.
+    GstElement* take(Kind kind, const QString& soundfont, std::chrono::milliseconds bound);
 
     // Keeps `pipeline`, standing at READY with nothing of its last medium, for the next
-    // medium; when one is kept already, `pipeline` goes down instead.
-    void keep(GstElement* pipeline);
+    // medium of its kind; when one is kept already, `pipeline` goes down instead.
+    void keep(Kind kind, GstElement* pipeline, const QString& soundfont);
 
 private:
     struct Shared;

@@ -99,30 +99,15 @@ void tearDown(GstElement* pipeline, const std::shared_ptr<Guard>& guard, JobThre
         bound);
 }
 
-// A new playbin for MIDI, standing at NULL: the MIDI feed's source, audio alone.
-GstElement* makeMidiPlaybin(const MediumSource& source)
+// Makes `pipeline` play `source`, from READY or NULL. A playbin is kept to the file; the
+// MIDI pipeline is made of fixed elements that play bytes checked already.
+std::shared_ptr<Guard> setUp(GstElement* pipeline, PipelineKeeper::Kind kind,
+    const MediumSource& source, const std::shared_ptr<PipelineEvents>& events)
 {
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GstElement* audioSink = gst_element_factory_make("autoaudiosink", nullptr);
-    if (playbin == nullptr || audioSink == nullptr) {
-        if (playbin != nullptr)
-            gst_object_unref(gst_object_ref_sink(playbin));
-        if (audioSink != nullptr)
-            gst_object_unref(gst_object_ref_sink(audioSink));
+    if (kind == PipelineKeeper::Kind::Midi) {
+        setMidiToPlay(pipeline, source.midi);
         return nullptr;
     }
-    gst_object_ref_sink(playbin);
-    g_object_set(playbin, "audio-sink", audioSink, "flags", playAudio, nullptr);
-    feedMidi(playbin, source.midi, source.soundfont);
-    return playbin;
-}
-
-// Makes `pipeline` play `source`, from READY or NULL, kept to its file.
-std::shared_ptr<Guard> setUp(
-    GstElement* pipeline, const MediumSource& source, const std::shared_ptr<PipelineEvents>& events)
-{
-    if (!source.midi.isEmpty())
-        return guardMedium(pipeline, events, "appsrc");
     std::shared_ptr<Guard> guard = guardMedium(pipeline, events, "filesrc");
     gchar* uri = gst_filename_to_uri(QFile::encodeName(source.path).constData(), nullptr);
     g_object_set(pipeline, "flags", playAudio | playVideo | deinterlace, "uri", uri, nullptr);
@@ -136,7 +121,7 @@ struct PlaybinMedium::Opening
     const MediumSource& source;
     const MediumBounds& bounds;
     const Budget& budget;
-    // Null for MIDI, whose pipeline is not kept.
+    PipelineKeeper::Kind kind;
     const std::shared_ptr<PipelineKeeper>& keeper;
 };
 
@@ -144,19 +129,20 @@ MediaControl::OpenResult PlaybinMedium::open(const MediumSource& source, const M
     const std::shared_ptr<PipelineKeeper>& keeper)
 {
     const Budget budget(bounds.open);
-    const bool midi = !source.midi.isEmpty();
-    const std::shared_ptr<PipelineKeeper> noKeeper;
-    const Opening opening { source, bounds, budget, midi ? noKeeper : keeper };
-    if (opening.keeper) {
+    const PipelineKeeper::Kind kind
+        = source.midi.isEmpty() ? PipelineKeeper::Kind::File : PipelineKeeper::Kind::Midi;
+    const Opening opening { source, bounds, budget, kind, keeper };
+    if (keeper) {
         // One being prepared at the engine's start is ready within tens of milliseconds;
         // making another meanwhile would only compete with it.
-        if (GstElement* kept = opening.keeper->take(budget.left() / 4)) {
+        if (GstElement* kept = keeper->take(kind, source.soundfont, budget.left() / 4)) {
             MediaControl::OpenResult opened = openOn(kept, opening);
             if (opened.device || budget.left() == 0ms)
                 return opened;
         }
     }
-    GstElement* pipeline = midi ? makeMidiPlaybin(source) : makeFilePipeline();
+    GstElement* pipeline = kind == PipelineKeeper::Kind::File ? makeFilePipeline()
+                                                              : makeMidiPipeline(source.soundfont);
     if (pipeline == nullptr)
         return { nullptr, gstErrorText(GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) };
     return openOn(pipeline, opening);
@@ -166,7 +152,7 @@ MediaControl::OpenResult PlaybinMedium::openOn(GstElement* pipeline, const Openi
 {
     const Budget& budget = opening.budget;
     std::shared_ptr<PipelineEvents> events = PipelineEvents::attachTo(pipeline);
-    const std::shared_ptr<Guard> guard = setUp(pipeline, opening.source, events);
+    const std::shared_ptr<Guard> guard = setUp(pipeline, opening.kind, opening.source, events);
     auto thread = std::make_unique<JobThread>();
     const auto fail = [&](const QString& text) -> MediaControl::OpenResult {
         tearDown(pipeline, guard, *thread, std::max(budget.left(), letGoGrace));
@@ -187,13 +173,14 @@ MediaControl::OpenResult PlaybinMedium::openOn(GstElement* pipeline, const Openi
         return fail(!outcome || *outcome == GST_STATE_CHANGE_ASYNC ? notReadyText() : QString());
     }
 
-    const bool midi = !opening.source.midi.isEmpty();
+    const bool midi = opening.kind == PipelineKeeper::Kind::Midi;
     qint64 lengthMs = durationMs(pipeline);
     if (lengthMs < 0 && !midi)
         lengthMs = scanLengthMs(opening.source.path, budget.left()).value_or(-1);
-    gint audioStreams = 0;
+    gint audioStreams = midi ? 1 : 0;
     gint videoStreams = 0;
-    g_object_get(pipeline, "n-audio", &audioStreams, "n-video", &videoStreams, nullptr);
+    if (!midi)
+        g_object_get(pipeline, "n-audio", &audioStreams, "n-video", &videoStreams, nullptr);
     // A picture alone would stand on the screen for good: no sound ends it, no length tells
     // the player when to move on.
     if (audioStreams == 0 && lengthMs <= 0)
@@ -211,6 +198,8 @@ PlaybinMedium::PlaybinMedium(GstElement* pipeline, std::shared_ptr<PipelineEvent
     , m_events(std::move(events))
     , m_guard(std::move(guard))
     , m_keeper(opening.keeper)
+    , m_kind(opening.kind)
+    , m_soundfont(opening.source.soundfont)
     , m_thread(std::move(thread))
     , m_latch(lengthMs)
     , m_hasVideo(video)
@@ -457,7 +446,9 @@ bool PlaybinMedium::close()
             },
             m_bounds.change + jobMargin);
         if (ready.value_or(false) && !m_events->firstError()) {
-            m_keeper->keep(pipeline);
+            if (m_kind == PipelineKeeper::Kind::Midi)
+                setMidiToPlay(pipeline, {});
+            m_keeper->keep(m_kind, pipeline, m_soundfont);
             m_thread.reset();
             return true;
         }

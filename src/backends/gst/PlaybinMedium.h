@@ -32,11 +32,12 @@ struct MediumBounds
 
 struct Guard;
 
-// One open medium on a playbin of its own while it is open: for a file, the one the keeper
-// keeps when it has one (PipelineKeeper), given back to it at a clean close, else one made
-// anew; for MIDI, one made for the medium. The pipeline's state changes run on the medium's
-// job thread, so no call waits beyond its bound even when the pipeline hangs; what the
-// streaming threads report is taken in at every call, the end of the stream included.
+// One open medium on a pipeline of its own while it is open: a playbin for a file, the MIDI
+// pipeline (MidiFeed) for MIDI; the one the keeper keeps of its kind when it has one
+// (PipelineKeeper), given back to it at a clean close, else one made anew. The pipeline's state
+// changes run on the medium's job thread, so no call waits beyond its bound even when the pipeline
+// hangs; what the streaming threads report is taken in at every call, the end of the stream
+// included.
 //
 // play() on a medium that stands at its end does nothing and answers true: nothing is left
 // to play; the caller moves to the beginning first (seekToStart). pause() answers false
@@ -97,6 +98,8 @@ private:
     std::shared_ptr<PipelineEvents> m_events;
     std::shared_ptr<Guard> m_guard;
     std::shared_ptr<PipelineKeeper> m_keeper; // null: the pipeline goes down at close
+    PipelineKeeper::Kind m_kind = PipelineKeeper::Kind::File;
+    QString m_soundfont;
     std::unique_ptr<JobThread> m_thread;
     EndOfTrackLatch m_latch;
     bool m_hasVideo = false;

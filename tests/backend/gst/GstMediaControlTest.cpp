@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(device->lengthMs() >= length);
     }
 
-    // The playbin kept between media must start each one as a new one would: nothing of the
+    // The pipelines kept between media must start each one as new ones would: nothing of the
     // one before (its end of stream, position, length, streams, video, error or refusal)
     // reaches the next, and a file that fails is told as it is on a new media layer.
     void aKeptPipelineCarriesNothingIntoTheNextMedium_data()
@@ -216,9 +216,10 @@ private Q_SLOTS:
         QTest::newRow("wav, mp3, mid, bad file, wav") << QStringList { u"tone.wav"_s, u"cbr.mp3"_s,
             u"tune.mid"_s, u"noise.mp3"_s, u"tone.wav"_s }
                                                       << false;
-        QTest::newRow("each to its end: wav, mp3, video, picture, mp3") << QStringList {
-            u"tone.wav"_s, u"xing.mp3"_s, u"video.avi"_s, u"picture.mp3"_s, u"headerless.mp3"_s
-        } << true;
+        QTest::newRow("each to its end: wav, mid, mp3, rmi, video, picture, mid, mp3")
+            << QStringList { u"tone.wav"_s, u"tune.mid"_s, u"xing.mp3"_s, u"tune.rmi"_s,
+                   u"video.avi"_s, u"picture.mp3"_s, u"tune.mid"_s, u"headerless.mp3"_s }
+            << true;
         QTest::newRow("video, wav, bad file, picture, mp3, mid, wav")
             << QStringList { u"video.avi"_s, u"tone.wav"_s, u"noise.mp3"_s, u"picture.mp3"_s,
                    u"cbr.mp3"_s, u"tune.mid"_s, u"tone.wav"_s }
