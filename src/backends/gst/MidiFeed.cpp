@@ -85,7 +85,7 @@ GstElement* makeMidiPipeline(const QString& soundfont)
         GST_BIN(pipeline), source, parser, synthesizer, converter, resampler, sink, nullptr);
     gst_element_link_many(source, parser, synthesizer, converter, resampler, sink, nullptr);
     // The sound server's clock, which the audio sink would give the pipeline, now and then
-    // told a time billions of hours off after a pause and resume of a short file, and the
+    // told a time millions of hours off after a pause and resume of a short file, and the
     // position stood still from then on; the system clock, which the sink follows, does not.
     GstClock* clock = gst_system_clock_obtain();
     gst_pipeline_use_clock(GST_PIPELINE(pipeline), clock);
