@@ -202,11 +202,14 @@ void nextRun(const QStringList& files, int presses)
     dropItems(items);
     tick();
 
-    // One play first, so that what GStreamer keeps for good exists before the baseline.
-    Form1->ListBox1->SetItemIndex(0);
-    click(Form1->SpeedButton1);
-    QTest::qWait(300);
-    click(Form1->SpeedButton2);
+    // One play of each kind first (a wave, an MP3, a MIDI file), so that what GStreamer keeps
+    // for good, the media layer's kept pipelines among it, exists before the baseline.
+    for (const int item : { 0, 4, 7 }) {
+        Form1->ListBox1->SetItemIndex(item);
+        click(Form1->SpeedButton1);
+        QTest::qWait(300);
+        click(Form1->SpeedButton2);
+    }
     settle();
     const ProcessCounts baseline = ProcessCounts::now();
 

@@ -43,6 +43,10 @@ int main()
     platform::GstMediaSettings settings;
     settings.openBound = 1500ms;
     settings.changeBound = 800ms;
+    // Each kind's pipeline is made as the engine starts, the synthesizer loading its sound
+    // font, on a thread of its own, so that a medium finds its pipeline ready: even the
+    // first, when the engine was started before it was needed.
+    settings.prepareAtStart = true;
     {
         const auto media = platform::createGstMediaControl(settings);
         platform::engine::serveMedia(platform::engine::EngineSocket, *media);

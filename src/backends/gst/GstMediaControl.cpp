@@ -2,6 +2,7 @@
 
 #include "MediaErrorText.h"
 #include "MidiContainer.h"
+#include "PipelineKeeper.h"
 #include "PlaybinMedium.h"
 #include "Soundfont.h"
 
@@ -20,7 +21,12 @@ class GstMediaControl final : public MediaControl
 public:
     explicit GstMediaControl(const GstMediaSettings& settings)
         : m_settings(settings)
-    { }
+    {
+        if (!settings.prepareAtStart)
+            return;
+        gst_init(nullptr, nullptr);
+        m_keeper->prepare(gst::firstUsableSoundfont(m_settings.soundfonts));
+    }
 
     OpenResult open(const QString& path) override
     {
@@ -66,10 +72,13 @@ private:
             source.midi = midi.smf;
         }
         file.close();
-        return gst::PlaybinMedium::open(source, { m_settings.openBound, m_settings.changeBound });
+        return gst::PlaybinMedium::open(
+            source, { m_settings.openBound, m_settings.changeBound }, m_keeper);
     }
 
     GstMediaSettings m_settings;
+    // Shared with the open media, which give their pipelines back at close.
+    std::shared_ptr<gst::PipelineKeeper> m_keeper = std::make_shared<gst::PipelineKeeper>();
 };
 } // namespace
 

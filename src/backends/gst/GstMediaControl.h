@@ -21,12 +21,21 @@ struct GstMediaSettings
     std::chrono::milliseconds openBound { 1500 };
     // How long pause(), resume(), play(), seekToStart() and close() wait for the pipeline.
     std::chrono::milliseconds changeBound { 2000 };
+    // Whether GStreamer starts and the pipelines that media are played on are made when the
+    // media layer is, in the background, rather than by the first open of each kind: for
+    // the media engine's process.
+    bool prepareAtStart = false;
 
     static QStringList defaultSoundfonts();
 };
 
-// The media layer on GStreamer. One playbin per open medium; the decoder is chosen by the
-// file's content, never by its name. Initialises GStreamer on the first open().
+// The media layer on GStreamer. One pipeline per open medium (a playbin, or for MIDI a
+// pipeline of its own); the decoder is chosen by the file's content, never by its name.
+// Initialises GStreamer on the first open(), or at once with prepareAtStart.
+//
+// Kept for the life of the layer: one pipeline of each kind that a medium closed cleanly
+// gave back, standing at READY, the MIDI one with its synthesizer's sound font loaded
+// (PipelineKeeper); every open still opens the file anew and runs every check below.
 //
 // open() refuses what is not a regular file before GStreamer sees it. MIDI files (a standard
 // MIDI file or a RIFF MIDI form, told by content) are checked chunk by chunk and event by

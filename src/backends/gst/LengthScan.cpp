@@ -35,7 +35,8 @@ std::optional<qint64> scan(const QByteArray& path, std::chrono::milliseconds bou
     g_signal_connect(parsers, "pad-added", G_CALLBACK(linkToNewSink), pipeline);
     // The parsers pick their elements as playbin's decoders do, and are kept to the file
     // alike; a refusal is posted as an error, which ends the scan.
-    guardMedium(pipeline, std::make_shared<PipelineEvents>(), "filesrc");
+    const std::shared_ptr<Guard> guard
+        = guardMedium(pipeline, std::make_shared<PipelineEvents>(), "filesrc");
 
     std::optional<qint64> lengthMs;
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
@@ -50,6 +51,7 @@ std::optional<qint64> scan(const QByteArray& path, std::chrono::milliseconds bou
         gst_message_unref(last);
     gst_object_unref(bus);
     gst_element_set_state(pipeline, GST_STATE_NULL);
+    unguardMedium(pipeline, guard);
     gst_object_unref(pipeline);
     return lengthMs;
 }

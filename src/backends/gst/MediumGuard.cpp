@@ -7,6 +7,9 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform::gst {
 namespace {
@@ -30,14 +33,23 @@ constexpr std::array referenceTypes = {
     "application/vnd.apple-xmeml+xml",
 };
 
+} // namespace
+
 struct Guard
 {
     std::shared_ptr<PipelineEvents> events;
     QByteArray ownSource; // the factory of the one source the medium may have
     std::atomic<int> elements { 0 };
     std::atomic<int> tagReaders { 0 };
+
+    std::mutex mutex;
+    gulong addedHandler = 0;
+    gulong removedHandler = 0;
+    // The type finders watched, each held until the guard is taken off.
+    std::vector<std::pair<GstElement*, gulong>> typeFinders;
 };
 
+namespace {
 QList<QByteArray> klassOf(GstElementFactory* factory)
 {
     return QByteArray(gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS))
@@ -103,6 +115,41 @@ void forgetGuard(gpointer data, GClosure*)
     delete static_cast<std::shared_ptr<Guard>*>(data);
 }
 
+void watchTypeFinder(const std::shared_ptr<Guard>& guard, GstElement* typeFinder)
+{
+    const gulong handler = g_signal_connect_data(typeFinder, "have-type", G_CALLBACK(onTypeFound),
+        new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+    const std::lock_guard lock(guard->mutex);
+    guard->typeFinders.emplace_back(GST_ELEMENT(gst_object_ref(typeFinder)), handler);
+}
+
+bool isTagReader(GstElementFactory* factory)
+{
+    const QList<QByteArray> klass = klassOf(factory);
+    return klass.contains("Demuxer") && klass.contains("Metadata");
+}
+
+// What the pipeline holds before the medium starts: counted, and its type finders watched.
+void takeStock(const std::shared_ptr<Guard>& guard, GstElement* playbin)
+{
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(playbin));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        ++guard->elements;
+        if (GstElementFactory* factory = gst_element_get_factory(element)) {
+            if (isTagReader(factory))
+                ++guard->tagReaders;
+            if (QByteArrayView(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)))
+                == "typefind")
+                watchTypeFinder(guard, element);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+}
+
 // Called for every element added to the pipeline at any depth, on whichever thread adds it,
 // before it changes state.
 void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
@@ -124,8 +171,7 @@ void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
     } else if (elements > maxElements) {
         refuse(*guard, element, Refusal::TooDeep);
     } else if (name == "typefind") {
-        g_signal_connect_data(element, "have-type", G_CALLBACK(onTypeFound),
-            new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+        watchTypeFinder(guard, element);
     }
 }
 
@@ -136,22 +182,51 @@ void onElementRemoved(GstBin*, GstBin*, GstElement* element, gpointer data)
     GstElementFactory* factory = gst_element_get_factory(element);
     if (factory == nullptr)
         return;
-    const QList<QByteArray> klass = klassOf(factory);
-    if (klass.contains("Demuxer") && klass.contains("Metadata"))
+    if (isTagReader(factory))
         --guard.tagReaders;
 }
 } // namespace
 
-void guardMedium(
+std::shared_ptr<Guard> guardMedium(
     GstElement* playbin, std::shared_ptr<PipelineEvents> events, const char* ownSourceFactory)
 {
     auto guard = std::make_shared<Guard>();
     guard->events = std::move(events);
     guard->ownSource = ownSourceFactory;
-    g_signal_connect_data(playbin, "deep-element-added", G_CALLBACK(onElementAdded),
-        new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
-    g_signal_connect_data(playbin, "deep-element-removed", G_CALLBACK(onElementRemoved),
-        new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+    takeStock(guard, playbin);
+    const gulong added
+        = g_signal_connect_data(playbin, "deep-element-added", G_CALLBACK(onElementAdded),
+            new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+    const gulong removed
+        = g_signal_connect_data(playbin, "deep-element-removed", G_CALLBACK(onElementRemoved),
+            new std::shared_ptr<Guard>(guard), forgetGuard, GConnectFlags(0));
+    const std::lock_guard lock(guard->mutex);
+    guard->addedHandler = added;
+    guard->removedHandler = removed;
+    return guard;
+}
+
+void unguardMedium(GstElement* playbin, const std::shared_ptr<Guard>& guard)
+{
+    if (!guard)
+        return;
+    std::vector<std::pair<GstElement*, gulong>> typeFinders;
+    gulong added = 0;
+    gulong removed = 0;
+    {
+        const std::lock_guard lock(guard->mutex);
+        typeFinders.swap(guard->typeFinders);
+        added = std::exchange(guard->addedHandler, 0);
+        removed = std::exchange(guard->removedHandler, 0);
+    }
+    if (added != 0)
+        g_signal_handler_disconnect(playbin, added);
+    if (removed != 0)
+        g_signal_handler_disconnect(playbin, removed);
+    for (const auto& [typeFinder, handler] : typeFinders) {
+        g_signal_handler_disconnect(typeFinder, handler);
+        gst_object_unref(typeFinder);
+    }
 }
 
 } // namespace platform::gst

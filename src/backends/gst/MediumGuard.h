@@ -22,7 +22,16 @@ namespace platform::gst {
 // - a stream typed as a still picture: Refusal::NoSound.
 // The refusal goes to `events` and, as an error, onto the bus; the element it concerns lets
 // no data pass from then on, so no request is ever made.
-void guardMedium(
+//
+// The guard counts the elements `playbin` holds already (a pipeline kept from an earlier
+// medium still holds its sinks) and watches the type finders among them too.
+struct Guard;
+std::shared_ptr<Guard> guardMedium(
     GstElement* playbin, std::shared_ptr<PipelineEvents> events, const char* ownSourceFactory);
+
+// Takes `guard` off `playbin` and every element it watches, once the pipeline stands at
+// READY or below: a pipeline kept for the next medium carries nothing of this one's guard,
+// whose refusals would reach the next medium's bus. Doing it again does nothing.
+void unguardMedium(GstElement* playbin, const std::shared_ptr<Guard>& guard);
 
 } // namespace platform::gst

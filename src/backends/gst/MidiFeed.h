@@ -13,9 +13,16 @@ namespace platform::gst {
 // beyond its buffer; the chunk gives it one inside.
 QByteArray bytesToFeed(const QByteArray& smf);
 
-// Makes `playbin` play the standard MIDI file `smf` from memory: the bytes go through an
-// application source (the URI to set is "appsrc://"), the synthesizer plays with
-// `soundfont`, and the sound stream carries the MIDI stream's role (platform/MidiStream.h).
-void feedMidi(GstElement* playbin, const QByteArray& smf, const QString& soundfont);
+// A pipeline, standing at NULL, that plays standard MIDI files from memory: an application
+// source, the MIDI parser, a General MIDI synthesizer with `soundfont`, the audio sink; its
+// sound stream carries the MIDI stream's role (platform/MidiStream.h). The synthesizer
+// loads its sound font when the pipeline first stands at READY and keeps it until the
+// pipeline goes down to NULL, so a pipeline kept at READY between media loads it once
+// (PipelineKeeper). Null when an element is missing.
+GstElement* makeMidiPipeline(const QString& soundfont);
+
+// The standard MIDI file that `pipeline` (made by makeMidiPipeline) plays from its next
+// start on; empty forgets the last one, so that no medium's bytes stay with a kept pipeline.
+void setMidiToPlay(GstElement* pipeline, const QByteArray& smf);
 
 } // namespace platform::gst

@@ -8,6 +8,9 @@ std::shared_ptr<PipelineEvents> PipelineEvents::attachTo(GstElement* pipeline)
 {
     auto events = std::make_shared<PipelineEvents>();
     GstBus* bus = gst_element_get_bus(pipeline);
+    // A pipeline kept from an earlier medium still reports to that one's events: they let go
+    // of the bus here, and what it posts from now on is this medium's alone.
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_bus_set_sync_handler(bus, &PipelineEvents::onMessage,
         new std::shared_ptr<PipelineEvents>(events),
         [](gpointer held) { delete static_cast<std::shared_ptr<PipelineEvents>*>(held); });

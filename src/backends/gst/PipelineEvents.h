@@ -28,8 +28,9 @@ struct PipelineError
 class PipelineEvents
 {
 public:
-    // Takes over the bus of `pipeline`. The events live as long as the bus does, so a
-    // pipeline torn down in the background can still report to them.
+    // Takes over the bus of `pipeline` from whatever events had it. The events live as long
+    // as the bus reports to them, so a pipeline torn down in the background can still
+    // report to them.
     static std::shared_ptr<PipelineEvents> attachTo(GstElement* pipeline);
 
     std::optional<PipelineError> firstError() const;

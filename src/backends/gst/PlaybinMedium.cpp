@@ -1,6 +1,5 @@
 #include "PlaybinMedium.h"
 
-#include "CentreChannel.h"
 #include "LengthScan.h"
 #include "MediaErrorText.h"
 #include "MediumGuard.h"
@@ -78,36 +77,6 @@ GstStateChangeReturn settle(GstElement* pipeline, GstState state, std::chrono::m
     return result;
 }
 
-GstElement* makePlaybin(const MediumSource& source)
-{
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GstElement* audioSink = gst_element_factory_make("autoaudiosink", nullptr);
-    if (playbin == nullptr || audioSink == nullptr) {
-        if (playbin != nullptr)
-            gst_object_unref(gst_object_ref_sink(playbin));
-        if (audioSink != nullptr)
-            gst_object_unref(gst_object_ref_sink(audioSink));
-        return nullptr;
-    }
-    gst_object_ref_sink(playbin);
-    playCentreChannelAsMono(audioSink);
-    g_object_set(playbin, "audio-sink", audioSink, nullptr);
-    if (!source.midi.isEmpty()) {
-        g_object_set(playbin, "flags", playAudio, nullptr);
-        feedMidi(playbin, source.midi, source.soundfont);
-    } else {
-        gchar* uri = gst_filename_to_uri(QFile::encodeName(source.path).constData(), nullptr);
-        // Pictures go nowhere until they are to be shown (PlaybinMedium::showPictures): a
-        // display's sink given up front holds up every open by some 70 ms, audio files'
-        // too, and without a sink of its own playbin tries every video sink for a stream
-        // with pictures (a second in the KMS sink when there is no such device).
-        g_object_set(playbin, "flags", playAudio | playVideo | deinterlace, "uri", uri,
-            "video-sink", makeHiddenVideoSink(), nullptr);
-        g_free(uri);
-    }
-    return playbin;
-}
-
 // The length the pipeline tells; negative when it cannot tell one yet.
 qint64 durationMs(GstElement* pipeline)
 {
@@ -118,28 +87,75 @@ qint64 durationMs(GstElement* pipeline)
 }
 
 // The pipeline's last job: it goes down and is released, in the background if it hangs.
-void tearDown(GstElement* pipeline, JobThread& thread, std::chrono::milliseconds bound)
+void tearDown(GstElement* pipeline, const std::shared_ptr<Guard>& guard, JobThread& thread,
+    std::chrono::milliseconds bound)
 {
     thread.finish(
-        [pipeline] {
+        [pipeline, guard] {
             gst_element_set_state(pipeline, GST_STATE_NULL);
+            unguardMedium(pipeline, guard);
             gst_object_unref(pipeline);
         },
         bound);
 }
+
+// Makes `pipeline` play `source`, from READY or NULL. A playbin is kept to the file; the
+// MIDI pipeline is made of fixed elements that play bytes checked already.
+std::shared_ptr<Guard> setUp(GstElement* pipeline, PipelineKeeper::Kind kind,
+    const MediumSource& source, const std::shared_ptr<PipelineEvents>& events)
+{
+    if (kind == PipelineKeeper::Kind::Midi) {
+        setMidiToPlay(pipeline, source.midi);
+        return nullptr;
+    }
+    std::shared_ptr<Guard> guard = guardMedium(pipeline, events, "filesrc");
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(source.path).constData(), nullptr);
+    g_object_set(pipeline, "flags", playAudio | playVideo | deinterlace, "uri", uri, nullptr);
+    g_free(uri);
+    return guard;
+}
 } // namespace
 
-MediaControl::OpenResult PlaybinMedium::open(const MediumSource& source, const MediumBounds& bounds)
+struct PlaybinMedium::Opening
+{
+    const MediumSource& source;
+    const MediumBounds& bounds;
+    const Budget& budget;
+    PipelineKeeper::Kind kind;
+    const std::shared_ptr<PipelineKeeper>& keeper;
+};
+
+MediaControl::OpenResult PlaybinMedium::open(const MediumSource& source, const MediumBounds& bounds,
+    const std::shared_ptr<PipelineKeeper>& keeper)
 {
     const Budget budget(bounds.open);
-    GstElement* pipeline = makePlaybin(source);
+    const PipelineKeeper::Kind kind
+        = source.midi.isEmpty() ? PipelineKeeper::Kind::File : PipelineKeeper::Kind::Midi;
+    const Opening opening { source, bounds, budget, kind, keeper };
+    if (keeper) {
+        // One being prepared at the engine's start is ready within tens of milliseconds;
+        // making another meanwhile would only compete with it.
+        if (GstElement* kept = keeper->take(kind, source.soundfont, budget.left() / 4)) {
+            MediaControl::OpenResult opened = openOn(kept, opening);
+            if (opened.device || budget.left() == 0ms)
+                return opened;
+        }
+    }
+    GstElement* pipeline = kind == PipelineKeeper::Kind::File ? makeFilePipeline()
+                                                              : makeMidiPipeline(source.soundfont);
     if (pipeline == nullptr)
         return { nullptr, gstErrorText(GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) };
+    return openOn(pipeline, opening);
+}
+
+MediaControl::OpenResult PlaybinMedium::openOn(GstElement* pipeline, const Opening& opening)
+{
+    const Budget& budget = opening.budget;
     std::shared_ptr<PipelineEvents> events = PipelineEvents::attachTo(pipeline);
-    guardMedium(pipeline, events, source.midi.isEmpty() ? "filesrc" : "appsrc");
+    const std::shared_ptr<Guard> guard = setUp(pipeline, opening.kind, opening.source, events);
     auto thread = std::make_unique<JobThread>();
     const auto fail = [&](const QString& text) -> MediaControl::OpenResult {
-        tearDown(pipeline, *thread, std::max(budget.left(), letGoGrace));
+        tearDown(pipeline, guard, *thread, std::max(budget.left(), letGoGrace));
         return { nullptr, text };
     };
 
@@ -157,30 +173,37 @@ MediaControl::OpenResult PlaybinMedium::open(const MediumSource& source, const M
         return fail(!outcome || *outcome == GST_STATE_CHANGE_ASYNC ? notReadyText() : QString());
     }
 
+    const bool midi = opening.kind == PipelineKeeper::Kind::Midi;
     qint64 lengthMs = durationMs(pipeline);
-    if (lengthMs < 0 && source.midi.isEmpty())
-        lengthMs = scanLengthMs(source.path, budget.left()).value_or(-1);
-    gint audioStreams = 0;
+    if (lengthMs < 0 && !midi)
+        lengthMs = scanLengthMs(opening.source.path, budget.left()).value_or(-1);
+    gint audioStreams = midi ? 1 : 0;
     gint videoStreams = 0;
-    g_object_get(pipeline, "n-audio", &audioStreams, "n-video", &videoStreams, nullptr);
+    if (!midi)
+        g_object_get(pipeline, "n-audio", &audioStreams, "n-video", &videoStreams, nullptr);
     // A picture alone would stand on the screen for good: no sound ends it, no length tells
     // the player when to move on.
     if (audioStreams == 0 && lengthMs <= 0)
         return fail(refusalText(Refusal::NoSound));
 
-    return { std::unique_ptr<MediaDevice>(new PlaybinMedium(pipeline, std::move(events),
-                 std::move(thread), lengthMs, videoStreams > 0, bounds)),
+    return { std::unique_ptr<MediaDevice>(new PlaybinMedium(pipeline, std::move(events), guard,
+                 std::move(thread), lengthMs, videoStreams > 0, opening)),
         {} };
 }
 
 PlaybinMedium::PlaybinMedium(GstElement* pipeline, std::shared_ptr<PipelineEvents> events,
-    std::unique_ptr<JobThread> thread, qint64 lengthMs, bool video, MediumBounds bounds)
+    std::shared_ptr<Guard> guard, std::unique_ptr<JobThread> thread, qint64 lengthMs, bool video,
+    const Opening& opening)
     : m_pipeline(pipeline)
     , m_events(std::move(events))
+    , m_guard(std::move(guard))
+    , m_keeper(opening.keeper)
+    , m_kind(opening.kind)
+    , m_soundfont(opening.source.soundfont)
     , m_thread(std::move(thread))
     , m_latch(lengthMs)
     , m_hasVideo(video)
-    , m_bounds(bounds)
+    , m_bounds(opening.bounds)
     , m_lengthAtOpenMs(lengthMs)
 { }
 
@@ -410,7 +433,27 @@ bool PlaybinMedium::close()
 {
     if (m_pipeline == nullptr)
         return true;
-    tearDown(std::exchange(m_pipeline, nullptr), *m_thread, m_bounds.change);
+    GstElement* pipeline = std::exchange(m_pipeline, nullptr);
+    // Given back only clean: a pipeline that failed or broke off may hold what made it fail,
+    // and one that showed pictures holds a sink on the display.
+    if (m_keeper && !m_brokenOff && !m_showsPictures && !m_events->firstError()) {
+        const std::optional<bool> ready = m_thread->call(
+            [pipeline, guard = m_guard] {
+                const bool down
+                    = gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+                unguardMedium(pipeline, guard);
+                return down;
+            },
+            m_bounds.change + jobMargin);
+        if (ready.value_or(false) && !m_events->firstError()) {
+            if (m_kind == PipelineKeeper::Kind::Midi)
+                setMidiToPlay(pipeline, {});
+            m_keeper->keep(m_kind, pipeline, m_soundfont);
+            m_thread.reset();
+            return true;
+        }
+    }
+    tearDown(pipeline, m_guard, *m_thread, m_bounds.change);
     m_thread.reset();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "EndOfTrackLatch.h"
 #include "JobThread.h"
 #include "PipelineEvents.h"
+#include "PipelineKeeper.h"
 #include "platform/MediaControl.h"
 
 #include <QByteArray>
@@ -29,9 +30,14 @@ struct MediumBounds
     std::chrono::milliseconds change; // for a pause, a seek, a start, and the teardown
 };
 
-// One open medium on its own playbin. The pipeline's state changes run on the medium's job
-// thread, so no call waits beyond its bound even when the pipeline hangs; what the streaming
-// threads report is taken in at every call, the end of the stream included.
+struct Guard;
+
+// One open medium on a pipeline of its own while it is open: a playbin for a file, the MIDI
+// pipeline (MidiFeed) for MIDI; the one the keeper keeps of its kind when it has one
+// (PipelineKeeper), given back to it at a clean close, else one made anew. The pipeline's state
+// changes run on the medium's job thread, so no call waits beyond its bound even when the pipeline
+// hangs; what the streaming threads report is taken in at every call, the end of the stream
+// included.
 //
 // play() on a medium that stands at its end does nothing and answers true: nothing is left
 // to play; the caller moves to the beginning first (seekToStart). pause() answers false
@@ -46,7 +52,11 @@ class PlaybinMedium final : public MediaDevice
 {
 public:
     // Opens `source`: the device standing stopped at its beginning, or the error and no device.
-    static MediaControl::OpenResult open(const MediumSource& source, const MediumBounds& bounds);
+    // A kept pipeline that fails it is let go and the medium tried once more on a new one,
+    // within the same bound: what the kept one held may be gone (a sound server that
+    // restarted), and a medium that fails on a new pipeline too is reported as it fails there.
+    static MediaControl::OpenResult open(const MediumSource& source, const MediumBounds& bounds,
+        const std::shared_ptr<PipelineKeeper>& keeper);
     ~PlaybinMedium() override;
 
     qint64 lengthMs() override;
@@ -63,8 +73,11 @@ public:
 private:
     enum class Motion { Stopped, Playing, Paused };
 
+    struct Opening;
+    static MediaControl::OpenResult openOn(GstElement* pipeline, const Opening& opening);
     PlaybinMedium(GstElement* pipeline, std::shared_ptr<PipelineEvents> events,
-        std::unique_ptr<JobThread> thread, qint64 lengthMs, bool video, MediumBounds bounds);
+        std::shared_ptr<Guard> guard, std::unique_ptr<JobThread> thread, qint64 lengthMs,
+        bool video, const Opening& opening);
 
     // Takes in an error or the end of the stream that the pipeline reported since the last call.
     void catchUp();
@@ -83,6 +96,10 @@ private:
 
     GstElement* m_pipeline = nullptr;
     std::shared_ptr<PipelineEvents> m_events;
+    std::shared_ptr<Guard> m_guard;
+    std::shared_ptr<PipelineKeeper> m_keeper; // null: the pipeline goes down at close
+    PipelineKeeper::Kind m_kind = PipelineKeeper::Kind::File;
+    QString m_soundfont;
     std::unique_ptr<JobThread> m_thread;
     EndOfTrackLatch m_latch;
     bool m_hasVideo = false;

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
@@ -77,6 +78,8 @@ private Q_SLOTS:
         m_backend.files().writeBytes(u"tune.rmi"_s, riffMidiAround(tuneOfQuarterNotes(2)));
         m_backend.files().writeBytes(u"midi-named.wav"_s, tuneOfQuarterNotes(2));
         m_backend.files().writeVideo(u"video.avi"_s, 1500);
+        m_backend.files().writeBytes(u"noise.mp3"_s, QByteArray(4096, '\x5a'));
+        m_backend.files().writePicture(u"picture.mp3"_s, u"pngenc"_s, 64, 64);
         QVERIFY2(m_backend.files().failure().isEmpty(), qPrintable(m_backend.files().failure()));
 
         QFile headerless(m_backend.files().path(u"headerless.mp3"_s));
@@ -201,6 +204,74 @@ private Q_SLOTS:
         QVERIFY(playThroughToEnd(*device, lengthMs + 10000) > 0);
         QCOMPARE(device->positionMs(), device->lengthMs());
         QVERIFY(device->lengthMs() >= length);
+    }
+
+    // The pipelines kept between media must start each one as new ones would: nothing of the
+    // one before (its end of stream, position, length, streams, video, error or refusal)
+    // reaches the next, and a file that fails is told as it is on a new media layer.
+    void aKeptPipelineCarriesNothingIntoTheNextMedium_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("playToTheEnd");
+        QTest::newRow("wav, mp3, mid, bad file, wav") << QStringList { u"tone.wav"_s, u"cbr.mp3"_s,
+            u"tune.mid"_s, u"noise.mp3"_s, u"tone.wav"_s }
+                                                      << false;
+        QTest::newRow("each to its end: wav, mid, mp3, rmi, video, picture, mid, mp3")
+            << QStringList { u"tone.wav"_s, u"tune.mid"_s, u"xing.mp3"_s, u"tune.rmi"_s,
+                   u"video.avi"_s, u"picture.mp3"_s, u"tune.mid"_s, u"headerless.mp3"_s }
+            << true;
+        QTest::newRow("video, wav, bad file, picture, mp3, mid, wav")
+            << QStringList { u"video.avi"_s, u"tone.wav"_s, u"noise.mp3"_s, u"picture.mp3"_s,
+                   u"cbr.mp3"_s, u"tune.mid"_s, u"tone.wav"_s }
+            << false;
+    }
+    void aKeptPipelineCarriesNothingIntoTheNextMedium()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, playToTheEnd);
+        // What a new media layer tells of each file: its length, its pictures, its error.
+        struct Told
+        {
+            qint64 lengthMs = 0;
+            bool video = false;
+            QString error;
+        };
+        QHash<QString, Told> told;
+        for (const QString& file : files) {
+            auto [device, error]
+                = platform::createGstMediaControl()->open(m_backend.files().path(file));
+            told[file] = device ? Told { device->lengthMs(), device->hasVideo(), {} }
+                                : Told { 0, false, error };
+        }
+
+        const std::unique_ptr<platform::MediaControl> media = platform::createGstMediaControl();
+        for (const QString& file : files) {
+            auto [device, error] = media->open(m_backend.files().path(file));
+            const Told& fresh = told.value(file);
+            if (!fresh.error.isEmpty()) {
+                QVERIFY2(!device, qPrintable(file));
+                QCOMPARE(error, fresh.error);
+                continue;
+            }
+            QVERIFY2(device, qPrintable(file + u": "_s + error));
+            QCOMPARE(device->mode(), MediaMode::Stopped);
+            QCOMPARE(device->positionMs(), 0);
+            QVERIFY2(qAbs(device->lengthMs() - fresh.lengthMs) <= 60,
+                qPrintable(u"%1: length %2, new %3"_s.arg(file)
+                               .arg(device->lengthMs())
+                               .arg(fresh.lengthMs)));
+            QCOMPARE(device->hasVideo(), fresh.video);
+            QVERIFY(device->play());
+            QCOMPARE(device->mode(), MediaMode::Playing);
+            if (playToTheEnd) {
+                QVERIFY(playThroughToEnd(*device, device->lengthMs() + 10000) > 0);
+                QCOMPARE(device->positionMs(), device->lengthMs());
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 200, 5000);
+                QVERIFY(device->positionMs() < device->lengthMs());
+            }
+            QVERIFY(device->close());
+        }
     }
 
     void midiWithoutSoundfontIsRefusedAndOtherFilesStillPlay()

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <gst/gst.h>
+
+#include <chrono>
+#include <memory>
+
+namespace platform::gst {
+
+class JobThread;
+
+// What the media layer keeps between media for the life of the process, so that an open
+// does not build its pipeline and its decoder's state anew: one playbin for files, and one
+// MIDI pipeline whose synthesizer holds its General MIDI sound font (6 MB, loaded once
+// instead of at every MIDI open, some 45 ms each). Nothing else of an open stays behind.
+//
+// A kept pipeline stands at READY, holding no medium: no source, no streams, no tags, no
+// position, nothing on its bus that counts (the next medium's events take the bus over),
+// the hidden video sink it was made with, its MIDI bytes forgotten. Only a medium that
+// closed cleanly gives its pipeline back: one that failed, broke off, was refused or showed
+// pictures in a window goes down to NULL as before.
+class PipelineKeeper
+{
+public:
+    enum class Kind { File, Midi };
+
+    PipelineKeeper();
+    ~PipelineKeeper();
+    PipelineKeeper(const PipelineKeeper&) = delete;
+    PipelineKeeper& operator=(const PipelineKeeper&) = delete;
+
+    // Makes one pipeline of each kind and brings it to READY on a thread of its own (the
+    // audio sink connects to the sound server, the synthesizer loads `soundfont`), so that
+    // even the first medium of each kind finds its pipeline ready. No MIDI pipeline when
+    // `soundfont` is empty.
+    void prepare(const QString& soundfont);
+
+    // The kept pipeline of `kind` (for MIDI, one whose synthesizer loaded `soundfont`),
+    // taken out of the keeper; one being prepared is waited for, at most `bound`. Null when
+    // none is kept.
+    GstElement* take(Kind kind, const QString& soundfont, std::chrono::milliseconds bound);
+
+    // Keeps `pipeline`, standing at READY with nothing of its last medium, for the next
+    // medium of its kind; when one is kept already, `pipeline` goes down instead.
+    void keep(Kind kind, GstElement* pipeline, const QString& soundfont);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<JobThread> m_preparer;
+};
+
+// A new playbin for files, standing at NULL: the audio sink that plays a lone centre
+// channel as mono, and the video sink that hides pictures until they are to be shown.
+GstElement* makeFilePipeline();
+
+// Brings `pipeline` down to NULL and releases it, on a thread of its own that nobody waits for.
+void letGo(GstElement* pipeline);
+
+} // namespace platform::gst
