@@ -5,13 +5,20 @@
 namespace bench {
 
 CountingMedia::CountingMedia()
-    : m_real(platform::createGstMediaControl())
+    : CountingMedia(platform::createGstMediaControl())
+{ }
+
+CountingMedia::CountingMedia(std::unique_ptr<platform::MediaControl> real)
+    : m_real(std::move(real))
 { }
 
 platform::MediaControl::OpenResult CountingMedia::open(const QString& path)
 {
     ++opens;
-    return m_real->open(path);
+    OpenResult opened = m_real->open(path);
+    if (!opened.device)
+        ++failedOpens;
+    return opened;
 }
 
 } // namespace bench

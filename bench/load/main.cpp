@@ -1,14 +1,17 @@
 // Load runs of the player window on the real services (GStreamer into a private sound
 // server, Qt offscreen): a 10,000-item play list; 1,000 Next presses queued within one
 // status tick on a list of real files; a one-item list of a zero-length wave that replays
-// every half second for minutes; 10,000 Play calls over a private session bus on an empty
-// list, the error box held up until every call has its answer. Prints one figure a line, "name
-// value unit", for bench/load/run.sh to check against its bounds.
+// every half second for minutes; floods: 10,000 Play calls over a private session bus on an
+// empty list, the error box held up until every call has its answer, and floods of presses
+// on a list of real files with the media in the engine's own process (PressFlood.h). Prints
+// one figure a line, "name value unit", for bench/load/run.sh to check against its bounds.
 //   ezgivar_load [--minutes N] [--only list|next|loop|flood]
 #include "CountingMedia.h"
 #include "DriverOptions.h"
 #include "Figure.h"
+#include "HandlerClock.h"
 #include "LivePlayer.h"
+#include "PressFlood.h"
 #include "ProcessCounts.h"
 #include "Slope.h"
 #include "support/MediaFiles.h"
@@ -25,7 +28,6 @@
 #include "framework/SpeedButton.h"
 #include "framework/Timer.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -311,7 +313,7 @@ void loopRun(const QString& zeroWave, int minutes)
 // an empty list: the first shows the list index error, whose box stays up until every call
 // has had its answer; the others are refused. Resident memory before and at the end, the
 // time until every call was answered, and the boxes shown.
-void floodRun(int calls)
+void busFloodRun(int calls)
 {
     test::PrivateSessionBus bus;
     if (!bus.isRunning()) {
@@ -344,11 +346,11 @@ void floodRun(int calls)
         for (int call = 0; call < calls; ++call)
             pending.push_back(clientSide.asyncCall(play));
         const bool answered = QTest::qWaitFor(allAnswered, 300'000);
-        figure("flood_answered_all", answered ? 1 : 0, "");
-        figure("flood_time_to_answer_all", msOf(clock), "ms");
-        figure("flood_rss_growth", ProcessCounts::now().residentKb - before, "kB");
+        figure("flood_bus_answered_all", answered ? 1 : 0, "");
+        figure("flood_bus_time_to_answer_all", msOf(clock), "ms");
+        figure("flood_bus_rss_growth", ProcessCounts::now().residentKb - before, "kB");
         QTest::qWait(500);
-        figure("flood_error_boxes", player.modals.takeErrors().size(), "");
+        figure("flood_bus_error_boxes", player.modals.takeErrors().size(), "");
     }
     QDBusConnection::disconnectFromBus(u"player"_s);
     QDBusConnection::disconnectFromBus(u"client"_s);
@@ -389,7 +391,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DISPLAY");
-    QApplication application(argc, argv);
+    bench::HandlerClock application(argc, argv);
     const auto options = bench::DriverOptions::read(application,
         u"How long the zero-length wave replays."_s, 10, u"list, next, loop or flood"_s);
 
@@ -401,15 +403,20 @@ int main(int argc, char* argv[])
     }
     if (options.wants(u"list"_s))
         playListRun(10'000);
+    const QStringList files = options.wants(u"next"_s) || options.wants(u"flood"_s)
+        ? writeRealFiles(dir)
+        : QStringList();
     if (options.wants(u"next"_s))
-        nextRun(writeRealFiles(dir), 1000);
+        nextRun(files, 1000);
     if (options.wants(u"loop"_s)) {
         // A header and no samples.
         const QString silence = dir.filePath(u"sessiz.wav"_s);
         test::writeToneWave(silence, 0);
         loopRun(silence, options.minutes);
     }
-    if (options.wants(u"flood"_s))
-        floodRun(10'000);
+    if (options.wants(u"flood"_s)) {
+        busFloodRun(10'000);
+        bench::pressFloodRun(application, files);
+    }
     return 0;
 }
