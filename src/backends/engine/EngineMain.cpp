@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,11 @@ int main()
     // Nothing this process starts (GStreamer's plugin scanner) keeps the player's socket open.
     ::fcntl(platform::engine::EngineSocket, F_SETFD, FD_CLOEXEC);
     std::signal(SIGPIPE, SIG_IGN);
+    // One heap for all threads. GStreamer's streaming threads and each medium's job thread
+    // would get heaps of their own, and the pages a medium freed there stay with them,
+    // pinned by the few allocations that outlive it: 1,000 opens left 11 MB resident after
+    // Stop, against 0.3 MB with one heap, which serveMedia gives back once the player is quiet.
+    ::mallopt(M_ARENA_MAX, 1);
     // The sound server knows the streams by the program's name, as when they came from the
     // player itself: its restored volumes and the desktop's mixer see "ezgivar".
     g_set_prgname("ezgivar");

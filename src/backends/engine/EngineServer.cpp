@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include <malloc.h>
+#include <poll.h>
+
 namespace platform::engine {
 namespace {
 
@@ -96,18 +99,38 @@ private:
     quint32 m_lastId = 0;
 };
 
+// How long the player must have asked nothing before the engine gives back its free heap.
+constexpr int quietBeforeTrimMs = 2000;
+
+// Whether a request (or the player's end closing) comes within `boundMs`.
+bool requestWithin(int socket, int boundMs)
+{
+    pollfd watched { socket, POLLIN, 0 };
+    return ::poll(&watched, 1, boundMs) != 0;
+}
+
 } // namespace
 
 void serveMedia(int socket, MediaControl& media)
 {
     Server server(media);
+    bool servedSinceTrim = false;
     for (;;) {
+        // What the media freed stays resident in the heap, which gives back only its top:
+        // after a flood of opens, megabytes for good. Once the player has gone quiet (after
+        // Stop, as nothing polls a stopped medium), the free pages go back to the system,
+        // once each quiet spell.
+        if (servedSinceTrim && !requestWithin(socket, quietBeforeTrimMs)) {
+            ::malloc_trim(0);
+            servedSinceTrim = false;
+        }
         QByteArray request;
         if (receiveFrame(socket, request, QDeadlineTimer::Forever) != Transfer::Done)
             return;
         const std::optional<QByteArray> answer = server.answer(request);
         if (!answer || sendFrame(socket, *answer, QDeadlineTimer::Forever) != Transfer::Done)
             return;
+        servedSinceTrim = true;
     }
 }
 

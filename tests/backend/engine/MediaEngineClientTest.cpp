@@ -233,6 +233,30 @@ private Q_SLOTS:
         QVERIFY(next.device->close());
     }
 
+    void engineServesOnAfterAQuietSpell()
+    {
+        const auto media = platform::createMediaEngineClient();
+        auto playing = media->open(path(u"uzun.wav"_s));
+        QVERIFY2(playing.device, qPrintable(playing.error));
+        QVERIFY(playing.device->play());
+        QTRY_VERIFY(playing.device->positionMs() > 0);
+        const qint64 engine = theEngine();
+
+        // Asked nothing for longer than the engine waits before it gives its free heap back,
+        // which it does while the medium's streaming threads go on playing.
+        const qint64 before = playing.device->positionMs();
+        QTest::qWait(2500);
+
+        QVERIFY(playing.device->positionMs() >= before + 2000);
+        QCOMPARE(playing.device->mode(), MediaMode::Playing);
+        QVERIFY(playing.device->close());
+        auto next = media->open(path(u"ton.wav"_s));
+        QVERIFY2(next.device, qPrintable(next.error));
+        QCOMPARE(next.device->lengthMs(), 1200);
+        QCOMPARE(engines(), QList<qint64> { engine });
+        QVERIFY(next.device->close());
+    }
+
     void stoppedEngineIsEndedWithinTheBound_data()
     {
         QTest::addColumn<QString>("call");
