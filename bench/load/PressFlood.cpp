@@ -9,8 +9,6 @@
 
 #include "backends/engine/MediaEngineClient.h"
 #include "forms/Unit1.h"
-#include "framework/EventGuard.h"
-#include "framework/ListBox.h"
 #include "framework/SpeedButton.h"
 
 #include <QCoreApplication>
