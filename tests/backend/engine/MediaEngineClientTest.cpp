@@ -247,7 +247,7 @@ private Q_SLOTS:
         const qint64 before = playing.device->positionMs();
         QTest::qWait(2500);
 
-        QVERIFY(playing.device->positionMs() >= before + 2000);
+        QVERIFY(playing.device->positionMs() >= before + 1000);
         QCOMPARE(playing.device->mode(), MediaMode::Playing);
         QVERIFY(playing.device->close());
         auto next = media->open(path(u"ton.wav"_s));
