@@ -32,7 +32,7 @@ def transport_cycles(player, monitor, kind, results, cycles):
         results.add("Stop → silence", "ezgivar",
                     press_until_silence(player, ezgivar.STOP, monitor), "ms", kind)
         time.sleep(PAUSE_BETWEEN)
-        results.add("Play → first sound", "ezgivar",
+        results.add("Play after Stop → first sound", "ezgivar",
                     press_until_sound(player, ezgivar.PLAY, monitor), "ms", kind)
         time.sleep(PAUSE_BETWEEN)
         results.add("Pause → silence", "ezgivar",
