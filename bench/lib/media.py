@@ -10,9 +10,9 @@ import subprocess
 SECONDS = 180
 
 
-def make_wave(path, rate):
+def make_wave(path, rate, seconds=SECONDS):
     subprocess.run(["sox", "-q", "-n", "-r", str(rate), "-c", "2", "-b", "16", path,
-                    "synth", str(SECONDS), "sine", "440", "pinknoise", "gain", "-8"],
+                    "synth", str(seconds), "sine", "440", "pinknoise", "gain", "-8"],
                    check=True, timeout=120)
 
 
@@ -68,4 +68,21 @@ def make_all(folder):
         os.remove(source)
     if not os.path.exists(files["mid"]):
         make_midi(files["mid"])
+    return files
+
+
+def make_short(folder, seconds):
+    """The same three kinds, `seconds` long each, for timing the step from one item's end
+    to the next one's sound."""
+    os.makedirs(folder, exist_ok=True)
+    files = {kind: os.path.join(folder, f"short-{seconds}s.{kind}") for kind in ("wav", "mp3", "mid")}
+    if not os.path.exists(files["wav"]):
+        make_wave(files["wav"], 48000, seconds)
+    if not os.path.exists(files["mp3"]):
+        source = os.path.join(folder, "short-mp3-source.wav")
+        make_wave(source, 44100, seconds)
+        make_mp3(files["mp3"], source)
+        os.remove(source)
+    if not os.path.exists(files["mid"]):
+        make_midi(files["mid"], seconds)
     return files
