@@ -54,6 +54,8 @@ def arguments():
     parser.add_argument("--quick", action="store_true", help="one of everything, short windows")
     parser.add_argument("--out", default=os.path.join(HERE, "results"))
     options = parser.parse_args()
+    # The media files' paths go to players started in folders of their own.
+    options.out = os.path.abspath(options.out)
     if options.quick:
         options.startups, options.plays, options.play_seconds = 1, 1, 5.0
         options.idle_seconds, options.cycles, options.list_size = 3.0, 1, 30

@@ -35,17 +35,12 @@ class Peer:
     """How one peer is started, reached, given a list and sent to one of its items."""
 
     name = ""
-    package = ""
     env = {}
     cannot = {}  # kind -> why this peer cannot play it, when known beforehand
 
     def __init__(self, session, home):
         self.session, self.home = session, home
-        # strawberry and qmmp find their running instance through a socket in the temporary
-        # folder, by user name: another run on this machine would take our commands.
-        temporary = os.path.join(home, "tmp")
-        os.makedirs(temporary, exist_ok=True)
-        self.env = session.environment(home, TMPDIR=temporary, **type(self).env)
+        self.env = session.environment(home, **type(self).env)
         self.process = None
         self.remote = None
 
@@ -96,7 +91,6 @@ class Peer:
 class Audacious(Peer):
     executable = "audacious"
     name = "audacious-gtk"
-    package = "audacious"
 
     def prepare(self):
         folder = os.path.join(self.home, "config", "audacious")
@@ -130,7 +124,6 @@ class Audacious(Peer):
 class Strawberry(Peer):
     executable = "strawberry"
     name = "strawberry"
-    package = "strawberry"
     env = QT
     cannot = {"mid": "MIDI is not among the song types it knows, although the GStreamer it "
                      "plays through has the synthesiser Ezgivar uses (fluidsynth)"}
@@ -156,7 +149,6 @@ class Strawberry(Peer):
 class Qmmp(Peer):
     executable = "qmmp"
     name = "qmmp"
-    package = "qmmp"
     env = QT
     cannot = {"mid": "its MIDI input (WildMidi) reads GUS patch sets through a timidity "
                      "configuration, not a SoundFont, and Debian configures none for it"}
@@ -191,7 +183,6 @@ class Qmmp(Peer):
 class MpvPeer(Peer):
     executable = "mpv"
     name = "mpv"
-    package = "mpv"
     cannot = {"mid": "its decoders (FFmpeg) have no MIDI synthesiser"}
 
     def argv(self):
