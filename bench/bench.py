@@ -136,7 +136,7 @@ def main():
 
         if "advance" in phases:
             print("the advance at the end of a track", flush=True)
-            short = media.make_short(os.path.join(options.out, "media"), advance.SECONDS)
+            short = advance.make_media(os.path.join(options.out, "media"))
             advance.run_ezgivar(desktop, watcher, desk, monitor, short,
                                 os.path.join(desktop.dir, "home-ezgivar-advance"), results,
                                 options.advance_rounds)

@@ -2,6 +2,10 @@
 loud sample of the next, on a list of short files of each kind played through unattended.
 Ezgivar's comes from its half-second status tick; the peers' from their own auto-advance.
 
+The items' lengths differ by fractions of the tick (LENGTHS), so that their ends fall at
+different moments of Ezgivar's tick, as real tracks' do: items of a whole number of ticks
+would each wait nearly a whole tick.
+
 The sink's record of the whole list is split where it stayed silent for GAP_MS or more;
 each stretch of sound is as many items as its length holds, so that a step with no gap at
 all (a gapless peer) counts as 0 ms rather than being lost.
@@ -10,17 +14,29 @@ all (a gapless peer) counts as 0 ms rather than being lost.
 import os
 import time
 
-from . import ezgivar, peers as peers_mod, remote as remote_mod
+from . import ezgivar, media, peers as peers_mod, remote as remote_mod
 
-SECONDS = 2  # each short item
+LENGTHS = (2.0, 2.125, 2.25, 2.375)  # seconds; one per round
+MEAN_LENGTH = sum(LENGTHS) / len(LENGTHS)
 GAP_MS = 3.0  # shorter quiet stretches occur inside the music itself
 ORDER = ("wav", "mid", "mp3")
 END_QUIET_MS = 1500  # silence that means a peer has reached the end of its list
 METRIC = "end of a track → next item's first sound"
 
 
+def make_media(folder):
+    """The short files: {(kind, length): path}."""
+    files = {}
+    for length in LENGTHS:
+        for kind, path in media.make_short(folder, length).items():
+            files[(kind, length)] = path
+    return files
+
+
 def _order(rounds, cannot=()):
-    return [kind for kind in ORDER if kind not in cannot] * rounds
+    """(kind, length) of each item."""
+    return [(kind, LENGTHS[number % len(LENGTHS)]) for number in range(rounds)
+            for kind in ORDER if kind not in cannot]
 
 
 def _record(monitor, results, name, order, since, until):
@@ -31,20 +47,20 @@ def _record(monitor, results, name, order, since, until):
     for number, (first, last) in enumerate(spans):
         if number:
             steps.append(1000 * (first - spans[number - 1][1]))
-        items = max(1, round((last - first) / SECONDS))
+        items = max(1, round((last - first) / MEAN_LENGTH))
         steps += [0.0] * (items - 1)
     if len(steps) < len(order) - 1:
         results.note(f"{name}'s advance: {len(steps) + 1} items heard of {len(order)} "
                      f"(sound for {', '.join(f'{b - a:.2f}' for a, b in spans)} s); "
                      "figures dropped")
         return
-    for kind, gap in zip(order[1:], steps):
+    for (kind, _), gap in zip(order[1:], steps):
         results.add(METRIC, name, gap, "ms", kind)
 
 
 def _play_time(order):
     # Each item, plus half a second for Ezgivar's tick and an open, plus a margin.
-    return len(order) * (SECONDS + 0.6) + 2.0
+    return sum(length + 0.6 for _, length in order) + 2.0
 
 
 def run_ezgivar(session, watcher, desk, monitor, short, home, results, rounds):
@@ -52,8 +68,8 @@ def run_ezgivar(session, watcher, desk, monitor, short, home, results, rounds):
     player = ezgivar.Ezgivar(session, watcher, desk, home)
     try:
         player.start()
-        for kind in order:
-            player.add(short[kind])
+        for item in order:
+            player.add(short[item])
         time.sleep(0.8)  # the status tick enables Play
         x, y, _, _ = ezgivar.LIST
         desk.click(player.main.window, x + 100, y + 6)  # the first item
@@ -64,8 +80,7 @@ def run_ezgivar(session, watcher, desk, monitor, short, home, results, rounds):
             results.note("ezgivar's advance: Play on the first short item gave no sound")
             return
         # The list wraps from its last item to its first; the record stops before that.
-        time.sleep(max(0.0, onset + len(order) * SECONDS + (len(order) - 1) * 0.7 + 0.3
-                       - time.monotonic()))
+        time.sleep(max(0.0, onset + _play_time(order) - 2.0 - time.monotonic()))
         until = time.monotonic()
         player.click(ezgivar.STOP)
         _record(monitor, results, "ezgivar", order, onset - 0.01, until)
@@ -82,7 +97,7 @@ def run_peers(session, monitor, short, folder, results, rounds):
         order = _order(rounds, peer_class.cannot)
         playlist = os.path.join(folder, f"{peer_class.name}-short.m3u")
         with open(playlist, "w") as out:
-            out.write("#EXTM3U\n" + "".join(short[kind] + "\n" for kind in order))
+            out.write("#EXTM3U\n" + "".join(short[item] + "\n" for item in order))
         peer = peer_class(session, os.path.join(session.dir, f"home-{peer_class.name}-advance"))
         try:
             print(f"advance: {peer.name}", flush=True)

@@ -30,15 +30,15 @@ def _variable_length(value):
     return bytes(out)
 
 
-def make_midi(path, seconds=SECONDS):
-    """A format-0 file: an organ holding three-note chords, a new chord every two seconds,
-    so sound starts at its first tick and never stops until its end."""
+def make_midi(path, seconds=SECONDS, chord_seconds=2.0):
+    """A format-0 file: an organ holding three-note chords, a new chord every
+    `chord_seconds`, so sound starts at its first tick and never stops until its end."""
     division = 480  # ticks per quarter note; 120 beats per minute by default
-    ticks_per_chord = 4 * division  # two seconds
+    ticks_per_chord = round(chord_seconds * 2 * division)
     chords = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)]
     events = bytearray()
     events += _variable_length(0) + bytes([0xC0, 19])  # church organ
-    for number in range(seconds // 2):
+    for number in range(int(seconds // chord_seconds)):
         chord = chords[number % len(chords)]
         for index, note in enumerate(chord):
             events += _variable_length(0) + bytes([0x90, note, 100])
@@ -84,5 +84,5 @@ def make_short(folder, seconds):
         make_mp3(files["mp3"], source)
         os.remove(source)
     if not os.path.exists(files["mid"]):
-        make_midi(files["mid"], seconds)
+        make_midi(files["mid"], seconds, chord_seconds=seconds)
     return files
