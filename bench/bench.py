@@ -11,8 +11,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from lib import (advance, dialog, handover, help as help_mod, latency, load, media,
-                 peer_latency, players, playing, procs, report, results as results_mod,
-                 session as session_mod, sound, startup, x11)
+                 new_item, peer_latency, players, playing, procs, report,
+                 results as results_mod, session as session_mod, sound, startup, x11)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -35,6 +35,8 @@ def arguments():
                         help="adds through the open dialog for its memory")
     parser.add_argument("--help-rounds", type=int, default=3,
                         help="Help presses, the window closed after each")
+    parser.add_argument("--new-items", type=int, default=5,
+                        help="items per kind added to a running Ezgivar and played")
     parser.add_argument("--peer-presses", type=int, default=10,
                         help="the peers' Play after Stop presses per kind, and their Next "
                         "presses per kind on the long list")
@@ -42,8 +44,10 @@ def arguments():
                         help="new items the peers open per kind")
     parser.add_argument("--advance-rounds", type=int, default=4,
                         help="rounds of (WAV, MIDI, MP3) short items for the advance")
-    parser.add_argument("--only", default="startup,handover,playing,next,peers,advance,help,dialog",
-                        help="phases, comma-separated: startup, handover, playing, next, peers "
+    parser.add_argument("--only",
+                        default="startup,handover,playing,next,newitem,peers,advance,help,dialog",
+                        help="phases, comma-separated: startup, handover, playing, next, newitem "
+                        "(the first Play of an item added to a running Ezgivar), peers "
                         "(the peers' Play after Stop, new item and Next on a --list-size list "
                         "through their remote interfaces, about 12 minutes), advance (the end "
                         "of a track to the next item's sound, Ezgivar and the peers), help "
@@ -62,6 +66,7 @@ def arguments():
         options.next_per_kind, options.load_size, options.handovers = 1, 60, 1
         options.dialog_adds = 400
         options.peer_presses, options.peer_opens, options.advance_rounds = 1, 1, 1
+        options.new_items = 1
     return options
 
 
@@ -127,6 +132,12 @@ def main():
             latency.next_on_long_list(desktop, watcher, desk, monitor, files,
                                       os.path.join(desktop.dir, "home-ezgivar-list"), results,
                                       options.list_size, options.next_per_kind)
+
+        if "newitem" in phases:
+            print(f"new items: {options.new_items} per kind", flush=True)
+            new_item.run(desktop, watcher, desk, monitor, files,
+                         os.path.join(desktop.dir, "home-ezgivar-new-item"), results,
+                         options.new_items)
 
         if "peers" in phases:
             print(f"peers: Play after Stop, a new item, Next on {options.list_size} items",

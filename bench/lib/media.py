@@ -75,7 +75,8 @@ def make_short(folder, seconds):
     """The same three kinds, `seconds` long each, for timing the step from one item's end
     to the next one's sound."""
     os.makedirs(folder, exist_ok=True)
-    files = {kind: os.path.join(folder, f"short-{seconds}s.{kind}") for kind in ("wav", "mp3", "mid")}
+    files = {kind: os.path.join(folder, f"short-{seconds}s.{kind}")
+             for kind in ("wav", "mp3", "mid")}
     if not os.path.exists(files["wav"]):
         make_wave(files["wav"], 48000, seconds)
     if not os.path.exists(files["mp3"]):
