@@ -10,9 +10,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from lib import (dialog, handover, help as help_mod, latency, load, media, players, playing,
-                 procs, report, results as results_mod, session as session_mod, sound, startup,
-                 x11)
+from lib import (advance, dialog, handover, help as help_mod, latency, load, media,
+                 new_item, peer_latency, players, playing, procs, report,
+                 results as results_mod, session as session_mod, sound, startup, x11)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -35,8 +35,22 @@ def arguments():
                         help="adds through the open dialog for its memory")
     parser.add_argument("--help-rounds", type=int, default=3,
                         help="Help presses, the window closed after each")
-    parser.add_argument("--only", default="startup,handover,playing,next,help,dialog",
-                        help="phases, comma-separated: startup, handover, playing, next, help "
+    parser.add_argument("--new-items", type=int, default=5,
+                        help="items per kind added to a running Ezgivar and played")
+    parser.add_argument("--peer-presses", type=int, default=10,
+                        help="the peers' Play after Stop presses per kind, and their Next "
+                        "presses per kind on the long list")
+    parser.add_argument("--peer-opens", type=int, default=5,
+                        help="new items the peers open per kind")
+    parser.add_argument("--advance-rounds", type=int, default=4,
+                        help="rounds of (WAV, MIDI, MP3) short items for the advance")
+    parser.add_argument("--only",
+                        default="startup,handover,playing,next,newitem,peers,advance,help,dialog",
+                        help="phases, comma-separated: startup, handover, playing, next, newitem "
+                        "(the first Play of an item added to a running Ezgivar), peers "
+                        "(the peers' Play after Stop, new item and Next on a --list-size list "
+                        "through their remote interfaces, about 12 minutes), advance (the end "
+                        "of a track to the next item's sound, Ezgivar and the peers), help "
                         "(the help window's time to its page and memory), dialog (memory over "
                         "400 cancelled opens, 400 adds and on to --dialog-adds: about 25 "
                         "minutes for 10,000), load (the play-list operations on a long list: "
@@ -44,11 +58,15 @@ def arguments():
     parser.add_argument("--quick", action="store_true", help="one of everything, short windows")
     parser.add_argument("--out", default=os.path.join(HERE, "results"))
     options = parser.parse_args()
+    # The media files' paths go to players started in folders of their own.
+    options.out = os.path.abspath(options.out)
     if options.quick:
         options.startups, options.plays, options.play_seconds = 1, 1, 5.0
         options.idle_seconds, options.cycles, options.list_size = 3.0, 1, 30
         options.next_per_kind, options.load_size, options.handovers = 1, 60, 1
         options.dialog_adds = 400
+        options.peer_presses, options.peer_opens, options.advance_rounds = 1, 1, 1
+        options.new_items = 1
     return options
 
 
@@ -114,6 +132,27 @@ def main():
             latency.next_on_long_list(desktop, watcher, desk, monitor, files,
                                       os.path.join(desktop.dir, "home-ezgivar-list"), results,
                                       options.list_size, options.next_per_kind)
+
+        if "newitem" in phases:
+            print(f"new items: {options.new_items} per kind", flush=True)
+            new_item.run(desktop, watcher, desk, monitor, files,
+                         os.path.join(desktop.dir, "home-ezgivar-new-item"), results,
+                         options.new_items)
+
+        if "peers" in phases:
+            print(f"peers: Play after Stop, a new item, Next on {options.list_size} items",
+                  flush=True)
+            peer_latency.run(desktop, monitor, files, results, options.peer_presses,
+                             options.peer_opens, options.list_size, options.peer_presses)
+
+        if "advance" in phases:
+            print("the advance at the end of a track", flush=True)
+            short = advance.make_media(os.path.join(options.out, "media"))
+            advance.run_ezgivar(desktop, watcher, desk, monitor, short,
+                                os.path.join(desktop.dir, "home-ezgivar-advance"), results,
+                                options.advance_rounds)
+            advance.run_peers(desktop, monitor, short, desktop.dir, results,
+                              options.advance_rounds)
 
         if "help" in phases:
             print(f"help window: {options.help_rounds} presses", flush=True)

@@ -32,7 +32,7 @@ def transport_cycles(player, monitor, kind, results, cycles):
         results.add("Stop → silence", "ezgivar",
                     press_until_silence(player, ezgivar.STOP, monitor), "ms", kind)
         time.sleep(PAUSE_BETWEEN)
-        results.add("Play → first sound", "ezgivar",
+        results.add("Play after Stop → first sound", "ezgivar",
                     press_until_sound(player, ezgivar.PLAY, monitor), "ms", kind)
         time.sleep(PAUSE_BETWEEN)
         results.add("Pause → silence", "ezgivar",
@@ -51,7 +51,7 @@ def kind_of_stream(stream):
     return "mid"
 
 
-def _newest_stream(session, pid, seen):
+def newest_stream(session, pid, seen):
     # The streams come from the player's media engine, a process of its own.
     for stream in sound.streams_of(session, procs.tree(pid)):
         if stream["index"] not in seen:
@@ -93,7 +93,7 @@ def next_on_long_list(session, watcher, desk, monitor, files, home, results, siz
             press_until_silence(player, ezgivar.PAUSE, monitor)
             time.sleep(PAUSE_BETWEEN)
             took = press_until_sound(player, ezgivar.NEXT, monitor)
-            stream = _newest_stream(session, player.pid, seen)
+            stream = newest_stream(session, player.pid, seen)
             if stream:
                 seen.add(stream["index"])
             got = kind_of_stream(stream) if stream else None

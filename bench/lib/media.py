@@ -10,9 +10,9 @@ import subprocess
 SECONDS = 180
 
 
-def make_wave(path, rate):
+def make_wave(path, rate, seconds=SECONDS):
     subprocess.run(["sox", "-q", "-n", "-r", str(rate), "-c", "2", "-b", "16", path,
-                    "synth", str(SECONDS), "sine", "440", "pinknoise", "gain", "-8"],
+                    "synth", str(seconds), "sine", "440", "pinknoise", "gain", "-8"],
                    check=True, timeout=120)
 
 
@@ -30,15 +30,15 @@ def _variable_length(value):
     return bytes(out)
 
 
-def make_midi(path, seconds=SECONDS):
-    """A format-0 file: an organ holding three-note chords, a new chord every two seconds,
-    so sound starts at its first tick and never stops until its end."""
+def make_midi(path, seconds=SECONDS, chord_seconds=2.0):
+    """A format-0 file: an organ holding three-note chords, a new chord every
+    `chord_seconds`, so sound starts at its first tick and never stops until its end."""
     division = 480  # ticks per quarter note; 120 beats per minute by default
-    ticks_per_chord = 4 * division  # two seconds
+    ticks_per_chord = round(chord_seconds * 2 * division)
     chords = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)]
     events = bytearray()
     events += _variable_length(0) + bytes([0xC0, 19])  # church organ
-    for number in range(seconds // 2):
+    for number in range(int(seconds // chord_seconds)):
         chord = chords[number % len(chords)]
         for index, note in enumerate(chord):
             events += _variable_length(0) + bytes([0x90, note, 100])
@@ -68,4 +68,22 @@ def make_all(folder):
         os.remove(source)
     if not os.path.exists(files["mid"]):
         make_midi(files["mid"])
+    return files
+
+
+def make_short(folder, seconds):
+    """The same three kinds, `seconds` long each, for timing the step from one item's end
+    to the next one's sound."""
+    os.makedirs(folder, exist_ok=True)
+    files = {kind: os.path.join(folder, f"short-{seconds}s.{kind}")
+             for kind in ("wav", "mp3", "mid")}
+    if not os.path.exists(files["wav"]):
+        make_wave(files["wav"], 48000, seconds)
+    if not os.path.exists(files["mp3"]):
+        source = os.path.join(folder, "short-mp3-source.wav")
+        make_wave(source, 44100, seconds)
+        make_mp3(files["mp3"], source)
+        os.remove(source)
+    if not os.path.exists(files["mid"]):
+        make_midi(files["mid"], seconds, chord_seconds=seconds)
     return files

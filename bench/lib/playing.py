@@ -69,7 +69,7 @@ def play_ezgivar(session, watcher, desk, monitor, path, kind, results, seconds, 
         if onset is None:
             results.note(f"ezgivar on {kind}: Play gave no sound")
             return
-        results.add("Play → first sound", "ezgivar", onset, "ms", kind)
+        results.add("Play in a player just started → first sound", "ezgivar", onset, "ms", kind)
         rates = _measure(session, monitor, results, "ezgivar", kind, player.pid, seconds)
         if rates and kind == "mp3":
             results.threads.setdefault("ezgivar", rates.busiest())

@@ -6,6 +6,8 @@ import platform
 import subprocess
 import time
 
+from . import goals
+
 QT_PEERS = ("audacious-qt", "qmmp", "strawberry")
 # The bare Qt windows (bench/floor): floors, not peers.
 FLOORS = ("qt6-floor", "qt6-floor-text")
@@ -121,12 +123,6 @@ def targets(results):
         out.append(("wake-ups playing MP3 ≤ playbin + 10", wake, bare_wake + 10, "/s",
                     wake <= bare_wake + 10, f"playbin {bare_wake:.0f}/s + 10"))
 
-    for metric in ("Play → first sound", "Next on a 1000-item list → sound"):
-        for kind, limit in (("mp3", 50.0), ("wav", 50.0), ("mid", 150.0)):
-            value = med(metric, "ezgivar", kind)
-            if value is not None:
-                out.append((f"{metric} ({kind}) < {limit:.0f} ms", value, limit, "ms",
-                            value < limit, "fixed"))
     return out
 
 
@@ -154,6 +150,10 @@ def write(results, folder, info):
         ratio = value / limit if limit else float("nan")
         lines.append(f"| {what} | {_figure(value, unit)} | {_figure(limit, unit)} | "
                      f"{ratio:.2f} | {'yes' if met else '**no**'} | {basis} |")
+    # The latency goals beside the best peer's figures (bench/lib/goals.py).
+    latency_goals = goals.table(results)
+    if len(latency_goals) > 2:
+        lines += [""] + latency_goals
     threads = getattr(results, "threads", {})
     if threads or getattr(results, "idle_threads", None):
         lines += ["", "Busiest threads (CPU % of a core, wake-ups/s):", ""]

@@ -111,7 +111,11 @@ class Session:
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = {key: value for key, value in os.environ.items()
                if key in ("PATH", "LANG", "LC_ALL", "LANGUAGE", "TERM", "USER", "LOGNAME", "SHELL")}
-        env.update(DISPLAY=self.display, PULSE_SERVER=self.pulse_server,
+        # Single-instance sockets (strawberry's, qmmp's) are found in the temporary folder
+        # by user name: a shared one would hand our commands to another run's player.
+        temporary = os.path.join(home, "tmp")
+        os.makedirs(temporary, exist_ok=True)
+        env.update(DISPLAY=self.display, PULSE_SERVER=self.pulse_server, TMPDIR=temporary,
                    HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=runtime)

@@ -140,6 +140,35 @@ class Monitor:
             return None
         return self._scan(since, quiet_run, timeout)
 
+    def loud_spans(self, since, until, gap_ms):
+        """The stretches of sound between the two moments, split where the sink stayed
+        silent for at least `gap_ms`: a list of (first loud sample, last loud sample).
+
+        The capture is one unbroken stream, so the moments within it are counted in frames
+        from its first block; arrival stamps jitter by milliseconds from block to block."""
+        with self._lock:
+            blocks = [b for b in self._blocks if since <= b[0] <= until]
+        spans, first, last = [], None, None
+        origin = blocks[0][1] if blocks else 0.0
+        frames = 0
+        for _, _, samples in blocks:
+            start = origin + frames / RATE
+            frames += len(samples) // CHANNELS
+            if max(samples, default=0) <= LOUD and min(samples, default=0) >= -LOUD:
+                continue
+            for index, value in enumerate(samples):
+                if value > LOUD or value < -LOUD:
+                    moment = start + (index // CHANNELS) / RATE
+                    if last is not None and 1000 * (moment - last) >= gap_ms:
+                        spans.append((first, last))
+                        first = None
+                    if first is None:
+                        first = moment
+                    last = moment
+        if first is not None:
+            spans.append((first, last))
+        return spans
+
     def loud_fraction(self, since, until):
         """The share of blocks between the two moments that held sound: the proof that
         playback reached the sink."""
