@@ -22,14 +22,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+// From the event loop's start (the main window shown) to the media engine's: long enough
+// for the window to be mapped and painted first.
+constexpr auto mediaEngineAheadDelay = 200ms;
 
 QIcon applicationIcon()
 {
@@ -88,8 +94,10 @@ int main(int argc, char* argv[])
     // Qt's dialogs and standard buttons speak the desktop's language; ours speak Turkish.
     platform::installQtTranslation(u"qtbase"_s);
 
+    std::unique_ptr<platform::MediaEngineClient> mediaEngine = platform::createMediaEngineClient();
+    platform::MediaEngineClient& mediaEngineAhead = *mediaEngine;
     platform::install({
-        platform::createMediaEngineClient(),
+        std::move(mediaEngine),
         std::move(volumes),
         platform::createBrowserFactory(),
         platform::createSystemClock(),
@@ -119,6 +127,10 @@ int main(int argc, char* argv[])
         desktop::MprisService::start(*Form1, desktop::launchBus());
         // Delivered from the event loop, once the main window is shown.
         inbox.open();
+        // The media engine starts once the main window is on the screen, so that neither
+        // waits for the other, and the first Play finds GStreamer ready.
+        QTimer::singleShot(
+            mediaEngineAheadDelay, &qt, [&mediaEngineAhead] { mediaEngineAhead.startAhead(); });
         exitCode = Application.Run();
         // No files are taken once the windows start to go.
         handOver.reset();

@@ -199,6 +199,9 @@ private Q_SLOTS:
     {
         QVERIFY(startAndDismissTheMessage());
         QVERIFY(test::addThroughOpenDialog(m_x, m_window, m_session.homeFile(u"ton.wav"_s)));
+        // The next status tick enables the transport buttons, Stop among them: the track may
+        // start playing (the media engine is up) before it has.
+        QTest::qWait(800);
         const QPoint list = m_probe.clientArea(m_window).topLeft() + QPoint(320, 32);
         const QPoint item = list + QPoint(100, 8);
         const QPoint blank = list + QPoint(100, 200);

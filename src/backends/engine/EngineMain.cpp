@@ -1,25 +1,57 @@
-// The media engine: GStreamer in a process of its own, started by the player on its first
-// open and ended with it. A crafted file that aborts or wedges GStreamer costs this process,
-// never the player's.
+// The media engine: GStreamer in a process of its own, started by the player once its main
+// window is up (or by the first open, when that start failed) and ended with it. A crafted
+// file that aborts or wedges GStreamer costs this process, never the player's.
 #include "EngineProtocol.h"
 #include "EngineServer.h"
 
 #include "backends/gst/GstMediaControl.h"
 
 #include <glib.h>
+#include <gst/gst.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
 
-int main()
+namespace {
+
+// GStreamer is made ready before the first request: its plugin registry read, or in a fresh
+// home built (a few hundred milliseconds, in plugin-scanner processes of its own), so that
+// the first open finds it done. Started ahead by the player, the work yields to the
+// desktop's: it runs on a thread of its own at a lower priority, which the scanners it
+// starts inherit and nothing else does. Meanwhile the socket is watched, so that a player
+// that goes ends this process at once; a request waits until GStreamer is ready.
+void prepareGStreamer(bool ahead)
+{
+    std::thread preparing([ahead] {
+        if (ahead)
+            ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+        gst_init(nullptr, nullptr);
+    });
+    pollfd socket { platform::engine::EngineSocket, POLLIN, 0 };
+    while (::poll(&socket, 1, -1) < 0 && errno == EINTR) { }
+    char first = 0;
+    if (::recv(platform::engine::EngineSocket, &first, 1, MSG_PEEK) <= 0)
+        ::_exit(0);
+    preparing.join();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
 {
     // Ends with the player even when the player gets no chance to close its socket.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -42,6 +74,7 @@ int main()
     // The sound server knows the streams by the program's name, as when they came from the
     // player itself: its restored volumes and the desktop's mixer see "ezgivar".
     g_set_prgname("ezgivar");
+    prepareGStreamer(argc > 1 && std::strcmp(argv[1], platform::engine::StartedAheadOption) == 0);
 
     // Inside the player's bounds for an answer (2 s for an open, 1 s for anything else), so
     // that a medium that does not get ready is refused with the media layer's own text

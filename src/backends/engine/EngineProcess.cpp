@@ -67,7 +67,7 @@ QByteArray describe(int status)
 }
 
 // Starts `program` with `socket` as its engine socket; its pid, or the error number.
-pid_t spawn(const QByteArray& program, int socket, int& error)
+pid_t spawn(const QByteArray& program, int socket, EngineProcess::Start why, int& error)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -86,7 +86,9 @@ pid_t spawn(const QByteArray& program, int socket, int& error)
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    char* arguments[] = { const_cast<char*>(program.constData()), nullptr };
+    char* arguments[] = { const_cast<char*>(program.constData()),
+        why == EngineProcess::Start::Ahead ? const_cast<char*>(StartedAheadOption) : nullptr,
+        nullptr };
     pid_t pid = -1;
     // The environment goes along: the sound server, the display, the language.
     error = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
@@ -102,7 +104,7 @@ QString EngineProcess::programName()
     return u"ezgivar-engine"_s;
 }
 
-std::shared_ptr<EngineProcess> EngineProcess::start(QStringList& failures)
+std::shared_ptr<EngineProcess> EngineProcess::start(QStringList& failures, Start why)
 {
     reapLeftovers();
     for (const QString& folder : pluginFolders()) {
@@ -123,7 +125,7 @@ std::shared_ptr<EngineProcess> EngineProcess::start(QStringList& failures)
             ends[1] = moved;
         }
         int error = 0;
-        const pid_t pid = ends[1] < 0 ? -1 : spawn(QFile::encodeName(program), ends[1], error);
+        const pid_t pid = ends[1] < 0 ? -1 : spawn(QFile::encodeName(program), ends[1], why, error);
         if (ends[1] >= 0)
             ::close(ends[1]);
         if (pid > 0)

@@ -21,9 +21,12 @@ class EngineProcess
 public:
     // The engine program's file name, looked for where our plugins are (pluginFolders()).
     static QString programName();
+    // Why the engine is started: for an open that waits for it, or ahead of any open, once
+    // the player's window is up (the engine's preparation then runs at a lower priority).
+    enum class Start { ForOpen, Ahead };
     // Starts the engine; null when it could not be started, with what was tried and why it
     // failed added to `failures`.
-    static std::shared_ptr<EngineProcess> start(QStringList& failures);
+    static std::shared_ptr<EngineProcess> start(QStringList& failures, Start why = Start::ForOpen);
     // Closes the socket, which ends the engine; one that has not gone within `exitBound`
     // is killed.
     ~EngineProcess();

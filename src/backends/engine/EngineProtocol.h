@@ -36,6 +36,9 @@ enum class Request : quint8 {
 
 // Where the engine finds its end of the socket.
 constexpr int EngineSocket = 3;
+// The engine's one argument, given when the player starts it ahead of any open: what it
+// does before the first request then yields to the desktop's work.
+constexpr const char* StartedAheadOption = "--ahead";
 // No request or answer comes near this; a larger length means the stream is broken.
 constexpr quint32 MaxFrameBytes = 1u << 20;
 

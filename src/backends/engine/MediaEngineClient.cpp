@@ -95,7 +95,7 @@ private:
     bool m_closed = false;
 };
 
-class EngineMediaControl final : public MediaControl
+class EngineMediaControl final : public MediaEngineClient
 {
 public:
     explicit EngineMediaControl(const MediaEngineBounds& bounds)
@@ -129,6 +129,14 @@ public:
         qint64 lengthMs = 0;
         in >> id >> lengthMs;
         return { std::make_unique<EngineMedium>(m_engine, id, lengthMs, m_bounds.call), {} };
+    }
+
+    void startAhead() override
+    {
+        if (m_engine)
+            return;
+        QStringList failures;
+        m_engine = EngineProcess::start(failures, EngineProcess::Start::Ahead);
     }
 
 private:
@@ -174,7 +182,7 @@ QString engineNotStartedText(const QString& tried)
     return u"Ortam motoru başlatılamadı: "_s + tried;
 }
 
-std::unique_ptr<MediaControl> createMediaEngineClient(const MediaEngineBounds& bounds)
+std::unique_ptr<MediaEngineClient> createMediaEngineClient(const MediaEngineBounds& bounds)
 {
     return std::make_unique<EngineMediaControl>(bounds);
 }
