@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "BoxOwner.h"
+#include "CreationDeferral.h"
 #include "Layout.h"
 
 #include <QCloseEvent>
@@ -30,6 +31,7 @@ TForm::~TForm()
 
 void TForm::Create()
 {
+    const CreationDeferral deferral;
     LayoutLoader(*this).load(Layout());
     dispatch(m_onCreate, this);
 }

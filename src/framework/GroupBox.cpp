@@ -1,5 +1,7 @@
 #include "GroupBox.h"
 
+#include "CreationDeferral.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -12,8 +14,12 @@ constexpr int captionGap = 2;
 } // namespace
 
 TGroupBox::TGroupBox(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent)
-{ }
+    : QGroupBox(parent)
+{
+    // A caption makes the style measure it, which reads its typeface: that waits while the
+    // window is created, until the first window is on the screen.
+    CreationDeferral::run(this, [this, caption] { setTitle(caption); });
+}
 
 QRect TGroupBox::captionRect() const
 {

@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "CreationDeferral.h"
+
 #include <QPainter>
 
 namespace framework {
@@ -41,9 +43,17 @@ QSize TLabel::sizeHint() const
 
 void TLabel::fitToText()
 {
-    if (m_autoSize)
-        resize(sizeHint());
     update();
+    if (!m_autoSize || m_fitWaits)
+        return;
+    // The text's size needs its typeface read: that waits while the window is created
+    // until the first window is on the screen.
+    m_fitWaits = true;
+    CreationDeferral::run(this, [this] {
+        m_fitWaits = false;
+        if (m_autoSize)
+            resize(sizeHint());
+    });
 }
 
 void TLabel::paintEvent(QPaintEvent*)

@@ -29,6 +29,8 @@ private:
     void fitToText();
 
     bool m_autoSize = true;
+    // A fit to the text is waiting (CreationDeferral).
+    bool m_fitWaits = false;
 };
 
 } // namespace framework

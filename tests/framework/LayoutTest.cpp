@@ -11,6 +11,7 @@
 #include "support/ModalWatcher.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -152,6 +153,50 @@ private:
     FormLayout m_layout;
 };
 
+// A window with captions whose creation handler puts another window on the screen and
+// waits there, as the start-up message does; what its captions look like meanwhile.
+class CaptionForm : public framework::TForm
+{
+public:
+    framework::TLabel* Label1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QSize labelSizeWhileShown;
+    QString groupTitleWhileShown;
+
+    void FormCreate(QObject*)
+    {
+        QWidget shown;
+        shown.resize(200, 100);
+        shown.show();
+        if (QTest::qWaitForWindowExposed(&shown))
+            QTest::qWait(50);
+        labelSizeWhileShown = Label1->size();
+        groupTitleWhileShown = GroupBox1->title();
+    }
+
+protected:
+    const FormLayout& Layout() const override
+    {
+        static const FormLayout layout = build();
+        return layout;
+    }
+
+private:
+    static FormLayout build()
+    {
+        FormLayout layout;
+        layout.window = { u"CaptionForm"_s, u"Başlıklar"_s, QRect(100, 80, 300, 200),
+            Border::Sizeable, false, {}, {}, handler(&CaptionForm::FormCreate) };
+        layout.items = {
+            Label { field(&CaptionForm::Label1), u"Label1"_s, {}, { 50, 8 }, {}, u"Müzik Listesi"_s,
+                Font { { u"Liberation Serif"_s }, 16, true, true }, false, true },
+            GroupBox { field(&CaptionForm::GroupBox1), u"GroupBox1"_s, QRect(0, 40, 169, 150),
+                u"Ses Kontrol"_s },
+        };
+        return layout;
+    }
+};
+
 using ModalAnswer = std::function<void(DataForm&)>;
 
 QPoint screenCentre()
@@ -174,6 +219,27 @@ class LayoutTest : public QObject
 private Q_SLOTS:
     void init() { events().clear(); }
     void cleanup() { Sample = nullptr; }
+
+    // First, while the program has painted no window yet: the captions' typefaces wait for
+    // the first window on the screen, and are read once it has been painted, while the
+    // creation handler still waits.
+    void captionsAreSizedOnceTheFirstWindowIsPaintedAndWhenCreationEnds()
+    {
+        framework::TApplication application;
+        CaptionForm* form = nullptr;
+        application.CreateForm(form);
+
+        const QSize fitted = form->Label1->sizeHint();
+        QVERIFY(fitted.width() > 0);
+        QCOMPARE(form->labelSizeWhileShown, fitted);
+        QCOMPARE(form->groupTitleWhileShown, u"Ses Kontrol"_s);
+        QCOMPARE(form->Label1->size(), fitted);
+        QCOMPARE(form->Label1->pos(), QPoint(50, 8));
+        QCOMPARE(form->GroupBox1->title(), u"Ses Kontrol"_s);
+        // Outside a window's creation a caption is fitted at once.
+        form->Label1->SetCaption(u"Müzik Listesi ve daha fazlası"_s);
+        QVERIFY(form->Label1->width() > fitted.width());
+    }
 
     void creationRunsItemsThenReferencesThenTheHandler()
     {
