@@ -120,6 +120,53 @@ private Q_SLOTS:
         QVERIFY(again.device->close());
     }
 
+    // As the player does once its main window is up: the engine runs before any open, makes
+    // GStreamer ready (in a fresh home, its registry built there), and serves the first open.
+    void anEngineStartedAheadServesTheFirstOpen()
+    {
+        QTemporaryDir freshCache;
+        const bool hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(freshCache.path()));
+        const auto media = platform::createMediaEngineClient();
+        media->startAhead();
+        if (hadCache)
+            qputenv("XDG_CACHE_HOME", cache);
+        else
+            qunsetenv("XDG_CACHE_HOME");
+        const qint64 engine = theEngine();
+        QVERIFY(engine > 0);
+        media->startAhead();
+        QCOMPARE(engines(), QList<qint64> { engine });
+        const QDir registryFolder(freshCache.filePath(u"gstreamer-1.0"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !registryFolder.entryList({ u"registry.*.bin"_s }, QDir::Files).isEmpty(), 10'000);
+
+        auto opened = media->open(path(u"ton.wav"_s));
+        QVERIFY2(opened.device, qPrintable(opened.error));
+        QCOMPARE(engines(), QList<qint64> { engine });
+        QVERIFY(opened.device->play());
+        QTRY_VERIFY(opened.device->positionMs() > 0);
+        QVERIFY(opened.device->close());
+    }
+
+    // A start ahead that fails says nothing; the first open tries again and reports as ever.
+    void aStartAheadThatFailsIsQuiet()
+    {
+        QTemporaryDir emptyFolder;
+        qputenv("EZGIVAR_PLUGIN_PATH", QFile::encodeName(emptyFolder.path()));
+        const auto media = platform::createMediaEngineClient();
+        QTest::failOnWarning(QRegularExpression(u"Media engine"_s));
+        media->startAhead();
+        QVERIFY(engines().isEmpty());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Media engine not started"_s));
+        const auto opened = media->open(path(u"ton.wav"_s));
+        QVERIFY(!opened.device);
+        QVERIFY2(
+            opened.error.startsWith(u"Ortam motoru başlatılamadı"_s), qPrintable(opened.error));
+    }
+
     void withoutTheEngineEveryOpenFailsAndSaysWhy()
     {
         QTemporaryDir emptyFolder;
