@@ -45,8 +45,10 @@ def arguments():
     parser.add_argument("--advance-rounds", type=int, default=4,
                         help="rounds of (WAV, MIDI, MP3) short items for the advance")
     parser.add_argument("--only",
-                        default="startup,handover,playing,next,newitem,peers,advance,help,dialog",
-                        help="phases, comma-separated: startup, handover, playing, next, newitem "
+                        default="startup,firstplay,handover,playing,next,newitem,peers,advance,help,"
+                        "dialog",
+                        help="phases, comma-separated: startup, firstplay (the first Play in a fresh "
+                        "home), handover, playing, next, newitem "
                         "(the first Play of an item added to a running Ezgivar), peers "
                         "(the peers' Play after Stop, new item and Next on a --list-size list "
                         "through their remote interfaces, about 12 minutes), advance (the end "
@@ -55,6 +57,10 @@ def arguments():
                         "400 cancelled opens, 400 adds and on to --dialog-adds: about 25 "
                         "minutes for 10,000), load (the play-list operations on a long list: "
                         "about 20 minutes for 10,000)")
+    parser.add_argument("--fresh-plays", type=int, default=3,
+                        help="first Plays, each in a home nobody used (phase firstplay)")
+    parser.add_argument("--no-peers", action="store_true",
+                        help="start-up and idle of Ezgivar and the floors only")
     parser.add_argument("--quick", action="store_true", help="one of everything, short windows")
     parser.add_argument("--out", default=os.path.join(HERE, "results"))
     options = parser.parse_args()
@@ -66,7 +72,7 @@ def arguments():
         options.next_per_kind, options.load_size, options.handovers = 1, 60, 1
         options.dialog_adds = 400
         options.peer_presses, options.peer_opens, options.advance_rounds = 1, 1, 1
-        options.new_items = 1
+        options.new_items, options.fresh_plays = 1, 1
     return options
 
 
@@ -102,8 +108,13 @@ def main():
                 subjects += [players.FLOOR_PLAYER, players.TEXT_FLOOR_PLAYER]
             else:
                 results.note("no Qt floor binary; build bench/floor (bench/run.sh does)")
-            startup.run(desktop, watcher, desk, subjects + peers, results, options.startups,
-                        options.idle_seconds)
+            startup.run(desktop, watcher, desk, subjects + ([] if options.no_peers else peers),
+                        results, options.startups, options.idle_seconds)
+
+        if "firstplay" in phases:
+            print(f"{options.fresh_plays} first Plays in a fresh home", flush=True)
+            startup.first_play_in_fresh_home(desktop, watcher, desk, monitor, files["mp3"],
+                                             results, options.fresh_plays)
 
         if "handover" in phases:
             print(f"{options.handovers} second launches handing a file over", flush=True)

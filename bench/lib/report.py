@@ -84,9 +84,20 @@ def targets(results):
             out.append(("idle PSS ≤ 0.5 × the Qt peers'", pss, 0.5 * qt[lowest_qt], "MB",
                         pss <= 0.5 * qt[lowest_qt], f"0.5 × {lowest_qt} {qt[lowest_qt]:.1f} MB"))
 
-    rss = med("idle RSS", "ezgivar")
+    # The player's own process: its media engine, started once the main window is up, has a
+    # goal of its own.
+    rss = med("idle RSS, the player alone", "ezgivar") or med("idle RSS", "ezgivar")
     if rss is not None:
-        out.append(("idle RSS ≤ 31.5 MB", rss, 31.5, "MB", rss <= 31.5, "fixed"))
+        out.append(("idle RSS, the player alone ≤ 31.5 MB", rss, 31.5, "MB", rss <= 31.5,
+                    "fixed"))
+    engine = med("engine idle RSS", "ezgivar")
+    if engine is not None:
+        out.append(("engine idle RSS beside the player ≤ 15 MB", engine, 15.0, "MB",
+                    engine <= 15.0, "fixed"))
+    fresh = med("first Play in a fresh home → sound", "ezgivar", "mp3")
+    if fresh is not None:
+        out.append(("first Play in a fresh home ≤ 60 ms", fresh, 60.0, "ms", fresh <= 60.0,
+                    "fixed"))
     for what, limit in (("400 cancelled opens", 1.0), ("400 adds", 1.0)):
         for kind in ("RSS", "USS"):
             grown = med(f"memory growth, {what}: {kind}", "ezgivar")
