@@ -25,5 +25,5 @@ cmake --build "$build" -j 2 --target "ezgivar_$name" >/dev/null
 figures=$(mktemp)
 trap 'rm -f "$figures"' EXIT
 "$build/$name/ezgivar_$name" --minutes "$minutes" ${only:+--only "$only"} \
-  2>"$build/$name.log" | tee "$figures"
+  2>"$build/$name${only:+-$only}.log" | tee "$figures"
 bench/common/check-bounds.sh "bench/$name/bounds" "$figures" "$only"
