@@ -68,7 +68,8 @@ class EngineWatch
 {
 public:
     explicit EngineWatch(const QString& phase)
-        : m_record(phase + u"_engine"_s, false)
+        : m_phase(phase)
+        , m_record(phase + u"_engine"_s, false)
     { }
 
     void sample(double minutes)
@@ -85,15 +86,16 @@ public:
         ++m_absent;
     }
 
-    void print(const QString& phase) const
+    void print() const
     {
         m_record.print();
         // One engine the whole phase: a restarted one would hide what the first one held.
-        figure((phase + u"_engine_processes"_s).toUtf8().constData(), double(m_seen.size()), "");
-        figure((phase + u"_engine_absent_samples"_s).toUtf8().constData(), m_absent, "");
+        figure((m_phase + u"_engine_processes"_s).toUtf8().constData(), double(m_seen.size()), "");
+        figure((m_phase + u"_engine_absent_samples"_s).toUtf8().constData(), m_absent, "");
     }
 
 private:
+    QString m_phase;
     bench::PhaseRecord m_record;
     std::set<qint64> m_seen;
     int m_absent = 0;
@@ -148,7 +150,7 @@ void runPhase(const QString& name, int minutes, Media through, const Calendar& c
     const double ranMinutes = double(elapsed.elapsed()) / 60'000;
     record.print();
     if (through == Media::Engine)
-        engine.print(name);
+        engine.print();
     const auto named
         = [&name](const char* what) { return (name + u'_' + QLatin1StringView(what)).toUtf8(); };
     figure(named("status_checks").constData(), double(statusLine.checks()), "");
