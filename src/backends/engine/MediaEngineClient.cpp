@@ -1,7 +1,7 @@
 #include "MediaEngineClient.h"
 
+#include "EngineAnswer.h"
 #include "EngineProcess.h"
-#include "EngineProtocol.h"
 
 #include <QStringList>
 
@@ -12,18 +12,10 @@ namespace {
 using engine::EngineProcess;
 using engine::Request;
 
-// An answer read back: the value, or nothing when the answer does not hold one.
+// An answer read back: the value, or nothing when there is no answer or it holds none.
 template<class Value> std::optional<Value> decode(const std::optional<QByteArray>& answer)
 {
-    if (!answer)
-        return std::nullopt;
-    QDataStream in(*answer);
-    engine::prepare(in);
-    Value value {};
-    in >> value;
-    if (in.status() != QDataStream::Ok)
-        return std::nullopt;
-    return value;
+    return answer ? engine::readAnswer<Value>(*answer) : std::nullopt;
 }
 
 // One medium held by one engine. Once that engine has ended, nothing here asks it again.
@@ -116,19 +108,18 @@ public:
             m_engine.reset();
             return { nullptr, silent ? engineSilentText() : engineEndedText() };
         }
-        QDataStream in(*answer);
-        engine::prepare(in);
-        bool opened = false;
-        in >> opened;
-        if (!opened) {
-            QString error;
-            in >> error;
-            return { nullptr, error };
+        const std::optional<engine::OpenAnswer> read = engine::readOpenAnswer(*answer);
+        if (!read) {
+            // Whatever the engine holds now, the player cannot name it: ended like an engine
+            // that stopped in the middle of its answer.
+            m_engine.reset();
+            return { nullptr, engineEndedText() };
         }
-        quint32 id = 0;
-        qint64 lengthMs = 0;
-        in >> id >> lengthMs;
-        return { std::make_unique<EngineMedium>(m_engine, id, lengthMs, m_bounds.call), {} };
+        if (!read->opened)
+            return { nullptr, read->error };
+        return { std::make_unique<EngineMedium>(
+                     m_engine, read->medium, read->lengthMs, m_bounds.call),
+            {} };
     }
 
     void startAhead() override
