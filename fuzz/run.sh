@@ -1,22 +1,43 @@
 #!/bin/sh
-# Builds the fuzz targets with clang and libFuzzer, then fuzzes the MIDI container checks
-# for a while, starting from the seeds and the kept corpus. New inputs it finds go into
-# build/fuzz/corpus, inputs that fail into build/fuzz/artifacts.
-#   fuzz/run.sh [--seconds N]     (default 300)
+# Builds the fuzz targets with clang and libFuzzer, then fuzzes one of them for a while,
+# starting from its seeds and its kept corpus. New inputs it finds go into
+# build/fuzz/new/<target>, inputs that fail into build/fuzz/artifacts/<target>.
+#   fuzz/run.sh [--seconds N] [--core C] TARGET     (default 300 seconds, any core)
+#   TARGET: fuzz_midi_container, fuzz_engine_protocol or fuzz_medium_guard
 set -eu
 cd "$(dirname "$0")/.."
 
 seconds=300
-while [ $# -gt 0 ]; do
+core=
+while [ $# -gt 1 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: fuzz/run.sh [--seconds N]" >&2; exit 2 ;;
+    --core) core=$2; shift 2 ;;
+    *) break ;;
   esac
 done
+[ $# -eq 1 ] || { echo "usage: fuzz/run.sh [--seconds N] [--core C] TARGET" >&2; exit 2; }
+target=$1
+
+# What each target is fed: the longest input, and how long one may take before it counts as
+# a hang. GStreamer's own allocations are not ours to report as leaks.
+case "$target" in
+  fuzz_midi_container) options="-max_len=4096" ;;
+  fuzz_engine_protocol) options="-max_len=4096 -timeout=30" ;;
+  fuzz_medium_guard) options="-max_len=16384 -timeout=120 -detect_leaks=0"
+    export ASAN_OPTIONS=detect_leaks=0 ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
 
 build=build/fuzz
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j 2
-mkdir -p "$build/corpus" "$build/artifacts"
-exec "$build/fuzz_midi_container" -max_total_time="$seconds" -max_len=4096 \
-  -artifact_prefix="$build/artifacts/" -print_final_stats=1 "$build/corpus" fuzz/corpus fuzz/seeds
+mkdir -p "$build/new/$target" "$build/artifacts/$target"
+# A registry of its own, so the run neither reads nor rewrites the user's.
+export GST_REGISTRY_1_0="$PWD/$build/gst-registry.bin"
+pin=
+[ -z "$core" ] || pin="taskset -c $core"
+# shellcheck disable=SC2086
+exec $pin "$build/$target" -max_total_time="$seconds" $options \
+  -artifact_prefix="$build/artifacts/$target/" -print_final_stats=1 \
+  "$build/new/$target" "fuzz/corpus/$target" "fuzz/seeds/$target"

@@ -23,7 +23,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         int files = 0;
-        for (const QString& folder : { u"seeds"_s, u"corpus"_s }) {
+        for (const QString& folder :
+            { u"seeds/fuzz_midi_container"_s, u"corpus/fuzz_midi_container"_s }) {
             const QDir dir(QStringLiteral(EZGIVAR_FUZZ_DIR) + u'/' + folder);
             for (const QFileInfo& entry : dir.entryInfoList(QDir::Files, QDir::Name)) {
                 QTest::addRow("%s/%s", qPrintable(folder), qPrintable(entry.fileName()))
@@ -55,7 +56,8 @@ private Q_SLOTS:
     // in one is read past its end unless the media layer hands more over.
     void fileEndingInRunningStatusIsReadInsideWhatIsHandedOver()
     {
-        QFile input(QStringLiteral(EZGIVAR_FUZZ_DIR) + u"/seeds/no-end-of-track.mid"_s);
+        QFile input(
+            QStringLiteral(EZGIVAR_FUZZ_DIR) + u"/seeds/fuzz_midi_container/no-end-of-track.mid"_s);
         QVERIFY(input.open(QIODevice::ReadOnly));
         const platform::gst::UnwrappedMidi midi = platform::gst::unwrapMidi(input.readAll());
         QCOMPARE(midi.fault, MidiFault::None);
