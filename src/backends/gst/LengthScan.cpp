@@ -22,6 +22,18 @@ void linkToNewSink(GstElement*, GstPad* pad, gpointer pipeline)
     gst_element_sync_state_with_parent(sink);
 }
 
+// What parsebin's autoplug-select signal returns (its enum is not in a public header).
+enum AutoplugSelect { Try = 0, Skip = 2 };
+
+// An adaptive demultiplexer made for a manifest and refused by the guard then never ends
+// its own thread, so its pipeline never goes down and the scan's job thread waits on it for
+// good (measured: two threads left per HLS or DASH file). The parsers make none at all; the
+// guard still refuses the manifest's stream by its type.
+int skipReferenceFollowers(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer)
+{
+    return followsReferences(factory) ? Skip : Try;
+}
+
 std::optional<qint64> scan(const QByteArray& path, std::chrono::milliseconds bound)
 {
     GstElement* pipeline = gst_pipeline_new(nullptr);
@@ -33,6 +45,7 @@ std::optional<qint64> scan(const QByteArray& path, std::chrono::milliseconds bou
     gst_bin_add_many(GST_BIN(pipeline), source, parsers, nullptr);
     gst_element_link(source, parsers);
     g_signal_connect(parsers, "pad-added", G_CALLBACK(linkToNewSink), pipeline);
+    g_signal_connect(parsers, "autoplug-select", G_CALLBACK(skipReferenceFollowers), nullptr);
     // The parsers pick their elements as playbin's decoders do, and are kept to the file
     // alike; a refusal is posted as an error, which ends the scan.
     const std::shared_ptr<Guard> guard

@@ -162,8 +162,7 @@ void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
     const QByteArray name(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
     const QList<QByteArray> klass = klassOf(factory);
 
-    if (klass.contains("Adaptive") || klass.contains("Network")
-        || (klass.contains("Source") && name != guard->ownSource)) {
+    if (followsReferences(factory) || (klass.contains("Source") && name != guard->ownSource)) {
         refuse(*guard, element, Refusal::NotLocal);
     } else if (klass.contains("Demuxer") && klass.contains("Metadata")
         && ++guard->tagReaders > maxTagReaders) {
@@ -186,6 +185,12 @@ void onElementRemoved(GstBin*, GstBin*, GstElement* element, gpointer data)
         --guard.tagReaders;
 }
 } // namespace
+
+bool followsReferences(GstElementFactory* factory)
+{
+    const QList<QByteArray> klass = klassOf(factory);
+    return klass.contains("Adaptive") || klass.contains("Network");
+}
 
 std::shared_ptr<Guard> guardMedium(
     GstElement* playbin, std::shared_ptr<PipelineEvents> events, const char* ownSourceFactory)

@@ -34,4 +34,8 @@ std::shared_ptr<Guard> guardMedium(
 // whose refusals would reach the next medium's bus. Doing it again does nothing.
 void unguardMedium(GstElement* playbin, const std::shared_ptr<Guard>& guard);
 
+// Whether elements of `factory` follow references (adaptive streaming, network
+// demultiplexers), which the guard refuses once they are made.
+bool followsReferences(GstElementFactory* factory);
+
 } // namespace platform::gst
