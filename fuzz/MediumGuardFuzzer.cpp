@@ -3,6 +3,7 @@
 // The scan ends within its bound and leaves no job behind; a file GStreamer types as a
 // reference to sound elsewhere or as a still picture never gets a length, as the guard
 // refuses it before any data reaches its parser.
+#include "backends/gst/JobThread.h"
 #include "backends/gst/LengthScan.h"
 
 #include <QByteArray>
@@ -33,6 +34,7 @@ constexpr std::chrono::milliseconds ScanBound = 500ms;
 // What the scan may take beyond its bound: handing the answer back, on a loaded machine.
 constexpr qint64 MarginMs = 1000;
 // Threads GStreamer may keep for later (its task pools); more mean scans stuck for good.
+constexpr qint64 JobEndMs = 2000;
 constexpr int SpareThreads = 64;
 constexpr qint64 IdleThreadsEndMs = 60'000;
 
@@ -60,6 +62,19 @@ int threadsNow()
             return std::atoi(line.c_str() + 8);
     }
     return 0;
+}
+
+// A scan's job ends soon after the scan has answered, its pipeline down.
+bool jobsEnd(int jobsBefore)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (platform::gst::JobThread::liveThreads() > jobsBefore) {
+        if (waited.elapsed() > JobEndMs)
+            return false;
+        ::usleep(10'000);
+    }
+    return true;
 }
 
 // Idle threads of GStreamer's pools end on their own after a while; a scan's thread that is
@@ -119,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    const int jobsBefore = platform::gst::JobThread::liveThreads();
     QElapsedTimer timer;
     timer.start();
     const std::optional<qint64> lengthMs = platform::gst::scanLengthMs(scratchFile, ScanBound);
@@ -126,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tookMs > ScanBound.count() + 200 + MarginMs) {
         std::fprintf(stderr, "the scan took %lld ms, bound %lld ms\n", qint64(tookMs),
             qint64(ScanBound.count()));
+        std::abort();
+    }
+    if (!jobsEnd(jobsBefore)) {
+        std::fprintf(stderr, "the scan's job is still running %lld ms after its bound\n", JobEndMs);
         std::abort();
     }
     if (!threadsSettle()) {

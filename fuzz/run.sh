@@ -24,7 +24,10 @@ target=$1
 case "$target" in
   fuzz_midi_container) options="-max_len=4096" ;;
   fuzz_engine_protocol) options="-max_len=4096 -timeout=30" ;;
-  fuzz_medium_guard) options="-max_len=16384 -timeout=120 -detect_leaks=0"
+  # GStreamer itself aborts on some crafted files (a tag reader's assertion): the media engine
+  # is a process of its own for that reason. The run goes on past them in child processes,
+  # each abort kept in the artifacts to be told apart from a failure of ours.
+  fuzz_medium_guard) options="-max_len=16384 -timeout=120 -detect_leaks=0 -fork=1 -ignore_crashes=1"
     export ASAN_OPTIONS=detect_leaks=0 ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
