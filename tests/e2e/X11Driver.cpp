@@ -104,17 +104,25 @@ bool X11Driver::close(const QString& window) const
     return sent;
 }
 
-// Keys go where a user's would: without a window manager the keyboard follows the pointer,
-// so the pointer rests inside the window first.
-void X11Driver::key(const QString& window, const QString& keys) const
+// Keys go to the window a user would be typing into: it is given the keyboard as a window
+// manager gives it to a window that has just opened. Without a window manager the keyboard
+// would otherwise follow the pointer, and a box that is moved to the middle of the screen
+// just after it is mapped can leave the pointer over the window below it on a slow machine.
+void X11Driver::focus(const QString& window) const
 {
     run({ u"mousemove"_s, u"--window"_s, window, u"4"_s, u"4"_s });
+    run({ u"windowfocus"_s, u"--sync"_s, window });
+}
+
+void X11Driver::key(const QString& window, const QString& keys) const
+{
+    focus(window);
     run({ u"key"_s, u"--delay"_s, u"20"_s, keys });
 }
 
 void X11Driver::type(const QString& window, const QString& text) const
 {
-    run({ u"mousemove"_s, u"--window"_s, window, u"4"_s, u"4"_s });
+    focus(window);
     run({ u"type"_s, u"--delay"_s, u"10"_s, text });
 }
 

@@ -28,6 +28,7 @@ public:
     void type(const QString& window, const QString& text) const;
 
 private:
+    void focus(const QString& window) const;
     QString run(const QStringList& arguments) const;
 
     QString m_display;
