@@ -45,13 +45,21 @@ void runWaiting()
 class FirstPaint final : public QObject
 {
 public:
+    // Owned by the application, so that a program that never paints a window (a test, a
+    // start that ends at the message) does not leave the watcher behind.
     static void watch()
     {
         static bool watching = false;
         if (std::exchange(watching, true))
             return;
-        QCoreApplication::instance()->installEventFilter(new FirstPaint);
+        QCoreApplication* application = QCoreApplication::instance();
+        application->installEventFilter(new FirstPaint(application));
     }
+
+private:
+    explicit FirstPaint(QObject* application)
+        : QObject(application)
+    { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
