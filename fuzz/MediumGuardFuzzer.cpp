@@ -5,6 +5,7 @@
 // refuses it before any data reaches its parser.
 #include "backends/gst/JobThread.h"
 #include "backends/gst/LengthScan.h"
+#include "backends/gst/MediumGuard.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <gst/base/gsttypefindhelper.h>
 #include <gst/gst.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,18 +37,6 @@ constexpr qint64 MarginMs = 1000;
 constexpr qint64 JobEndMs = 2000;
 constexpr int SpareThreads = 64;
 constexpr qint64 IdleThreadsEndMs = 60'000;
-
-// The types the guard refuses on sight, as its own list has them.
-constexpr std::array refusedTypes = {
-    "application/x-hls",
-    "application/dash+xml",
-    "application/vnd.ms-sstr+xml",
-    "application/smil",
-    "application/sdp",
-    "text/uri-list",
-    "application/vnd.apple-fcp+xml",
-    "application/vnd.apple-xmeml+xml",
-};
 
 QString scratchFile;
 int threadsAtStart = 0;
@@ -106,11 +94,7 @@ QByteArray typeOf(const std::uint8_t* data, std::size_t size)
 
 bool refusedOnSight(const QByteArray& type)
 {
-    for (const char* refused : refusedTypes) {
-        if (type == refused)
-            return true;
-    }
-    return type.startsWith("image/") && type != "image/gif";
+    return platform::gst::refusalOfType(type.constData()).has_value();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -96,18 +97,8 @@ void onTypeFound(GstElement* typeFinder, guint, GstCaps* caps, gpointer data)
         : nullptr;
     if (type == nullptr)
         return;
-    for (const char* reference : referenceTypes) {
-        if (gst_structure_has_name(type, reference)) {
-            refuse(guard, typeFinder, Refusal::NotLocal);
-            return;
-        }
-    }
-    // A still picture would be refused once it stood ready (no sound, no length), but
-    // decoding it first costs its full size in memory: 256 MB and a second for 8000 x 8000.
-    // A GIF may be an animation of some length, which plays as a silent video.
-    const QByteArrayView name(gst_structure_get_name(type));
-    if (name.startsWith("image/") && name != "image/gif")
-        refuse(guard, typeFinder, Refusal::NoSound);
+    if (const std::optional<Refusal> refusal = refusalOfType(gst_structure_get_name(type)))
+        refuse(guard, typeFinder, *refusal);
 }
 
 void forgetGuard(gpointer data, GClosure*)
@@ -190,6 +181,21 @@ bool followsReferences(GstElementFactory* factory)
 {
     const QList<QByteArray> klass = klassOf(factory);
     return klass.contains("Adaptive") || klass.contains("Network");
+}
+
+std::optional<Refusal> refusalOfType(const char* typeName)
+{
+    const QByteArrayView name(typeName);
+    for (const char* reference : referenceTypes) {
+        if (name == reference)
+            return Refusal::NotLocal;
+    }
+    // A still picture would be refused once it stood ready (no sound, no length), but
+    // decoding it first costs its full size in memory: 256 MB and a second for 8000 x 8000.
+    // A GIF may be an animation of some length, which plays as a silent video.
+    if (name.startsWith("image/") && name != "image/gif")
+        return Refusal::NoSound;
+    return std::nullopt;
 }
 
 std::shared_ptr<Guard> guardMedium(

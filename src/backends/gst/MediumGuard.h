@@ -6,6 +6,7 @@
 #include <gst/gst.h>
 
 #include <memory>
+#include <optional>
 
 namespace platform::gst {
 
@@ -33,6 +34,11 @@ std::shared_ptr<Guard> guardMedium(
 // READY or below: a pipeline kept for the next medium carries nothing of this one's guard,
 // whose refusals would reach the next medium's bus. Doing it again does nothing.
 void unguardMedium(GstElement* playbin, const std::shared_ptr<Guard>& guard);
+
+// What the guard does with a stream that a type finder names `typeName`: a manifest,
+// playlist or other reference file is Refusal::NotLocal, a still picture Refusal::NoSound;
+// anything else passes.
+std::optional<Refusal> refusalOfType(const char* typeName);
 
 // Whether elements of `factory` follow references (adaptive streaming, network
 // demultiplexers), which the guard refuses once they are made.
