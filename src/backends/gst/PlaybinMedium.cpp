@@ -299,7 +299,18 @@ bool PlaybinMedium::seekToStart()
     if (m_brokenOff)
         return restart();
     const std::optional<bool> atStart = m_thread->call(
-        [pipeline = m_pipeline, events = m_events, bound = m_bounds.change / 2] {
+        [pipeline = m_pipeline, events = m_events, bound = m_bounds.change / 2,
+            ended = m_latch.atEnd()] {
+            if (ended) {
+                // After an end of stream, a flushing seek now and then left the audio sink
+                // holding a full buffer that the sound server never took, the position
+                // standing still a few hundred milliseconds in; from READY the sink's stream
+                // is made anew and the source starts over, as for a medium just opened.
+                if (gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+                    return false;
+                events->forgetEndOfStream();
+                return standsReady(settle(pipeline, GST_STATE_PAUSED, bound, *events));
+            }
             if (!standsReady(settle(pipeline, GST_STATE_PAUSED, bound, *events)))
                 return false;
             const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
