@@ -203,10 +203,23 @@ private Q_SLOTS:
             QVERIFY(ending.lastPositionMs > lengthAtOpen + 1000);
     }
 
-    // Last: it kills the sound server.
+    // Last: it kills the sound server. Prepared as the media engine runs it, the layer holds
+    // a link to the server between media, which must not keep it from the server's return.
+    void soundServerKilledWhilePlayingEndsThereAndPlaysOnceItIsBack_data()
+    {
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("pipelines made per medium") << false;
+        QTest::newRow("prepared: kept pipelines, link to the server") << true;
+    }
     void soundServerKilledWhilePlayingEndsThereAndPlaysOnceItIsBack()
     {
-        auto [device, error] = m_backend.media().open(m_backend.files().path(u"tone.wav"_s));
+        QFETCH(bool, prepared);
+        platform::GstMediaSettings settings;
+        settings.prepareAtStart = prepared;
+        const std::unique_ptr<platform::MediaControl> media
+            = platform::createGstMediaControl(settings);
+
+        auto [device, error] = media->open(m_backend.files().path(u"tone.wav"_s));
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
@@ -228,6 +241,13 @@ private Q_SLOTS:
             !m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
         QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
         QCOMPARE(device->lengthMs(), toneMs);
+
+        // A medium opened after the server's return plays too.
+        QVERIFY(device->close());
+        auto [next, nextError] = media->open(m_backend.files().path(u"tone.wav"_s));
+        QVERIFY2(next, qPrintable(nextError));
+        QVERIFY(next->play());
+        QTRY_VERIFY_WITH_TIMEOUT(next->positionMs() >= 200, 5000);
     }
 
 private:
