@@ -34,20 +34,6 @@ GstElement* readyPipeline(PipelineKeeper::Kind kind, const QString& soundfont)
     }
     return pipeline;
 }
-
-// An audio sink standing at READY, connected to the sound server, or null when it cannot be.
-GstElement* soundServerLink()
-{
-    GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
-    if (sink == nullptr)
-        return nullptr;
-    gst_object_ref_sink(sink);
-    if (gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_SUCCESS) {
-        letGo(sink);
-        return nullptr;
-    }
-    return sink;
-}
 } // namespace
 
 struct PipelineKeeper::Shared
@@ -57,7 +43,6 @@ struct PipelineKeeper::Shared
     GstElement* kept[kinds] = {};
     QString keptSoundfont; // what the kept MIDI pipeline's synthesizer loaded
     bool preparing[kinds] = {};
-    GstElement* link = nullptr; // the audio sink that holds the sound server's connection
 
     // Last of all, after a preparation that was still running when the keeper went.
     ~Shared()
@@ -66,20 +51,6 @@ struct PipelineKeeper::Shared
             if (pipeline != nullptr)
                 letGo(pipeline);
         }
-        if (link != nullptr)
-            letGo(link);
-    }
-
-    // Holds `newLink` in place of the link held before, which goes down.
-    void relink(GstElement* newLink)
-    {
-        GstElement* old = nullptr;
-        {
-            const std::lock_guard lock(mutex);
-            old = std::exchange(link, newLink);
-        }
-        if (old != nullptr)
-            letGo(old);
     }
 
     // Keeps `pipeline` in `slot`; hands it back to go down when one is kept there already.
@@ -128,14 +99,6 @@ void PipelineKeeper::prepare(const QString& soundfont)
             },
             0ms);
     }
-    renewSoundServerLink();
-}
-
-void PipelineKeeper::renewSoundServerLink()
-{
-    // Only a keeper that was prepared holds a link.
-    if (m_preparer)
-        m_preparer->finish([shared = m_shared] { shared->relink(soundServerLink()); }, 0ms);
 }
 
 GstElement* PipelineKeeper::take(

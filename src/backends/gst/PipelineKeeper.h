@@ -22,10 +22,10 @@ class JobThread;
 // closed cleanly gives its pipeline back: one that failed, broke off, was refused or showed
 // pictures in a window goes down to NULL as before.
 //
-// It also keeps the process's link to the sound server: a playbin brings its audio sink down
-// to NULL at READY, so without a sink of our own held open every open would start the sound
-// server client's thread and connect to the server anew (some 2 ms of each open). The audio
-// sinks of all pipelines share that one connection.
+// The kept MIDI pipeline's audio sink, at READY, also holds the process's connection to the
+// sound server, which the audio sinks of the process share: the file pipeline's sink, which
+// playbin takes down to NULL between media, finds it open instead of connecting anew (some
+// 2 ms of every open).
 class PipelineKeeper
 {
 public:
@@ -38,14 +38,9 @@ public:
 
     // Makes one pipeline of each kind and brings it to READY on a thread of its own (the
     // audio sink connects to the sound server, the synthesizer loads `soundfont`), so that
-    // even the first medium of each kind finds its pipeline ready, then opens the link to
-    // the sound server. No MIDI pipeline when `soundfont` is empty.
+    // even the first medium of each kind finds its pipeline ready. No MIDI pipeline when
+    // `soundfont` is empty.
     void prepare(const QString& soundfont);
-
-    // A medium failed or broke off, perhaps because the sound server went away: the link
-    // held to it may be dead, which would take nothing more from an open. A prepared
-    // keeper makes it anew on its thread, nobody waiting for it.
-    void renewSoundServerLink();
 
     // The kept pipeline of `kind` (for MIDI, one whose synthesizer loaded `soundfont`),
     // taken out of the keeper; one being prepared is waited for, at most `bound`. Null when

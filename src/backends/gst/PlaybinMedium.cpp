@@ -166,8 +166,6 @@ MediaControl::OpenResult PlaybinMedium::openOn(GstElement* pipeline, const Openi
         budget.left() + jobMargin);
     std::optional<PipelineError> error = events->firstError();
     if (!outcome || error || !standsReady(*outcome)) {
-        if (opening.keeper)
-            opening.keeper->renewSoundServerLink();
         if (outcome == GST_STATE_CHANGE_FAILURE && !error)
             error = events->waitForFirstError(std::min(errorGrace, budget.left()));
         if (error)
@@ -336,8 +334,6 @@ bool PlaybinMedium::seekToStart()
 
 bool PlaybinMedium::restart()
 {
-    if (m_keeper)
-        m_keeper->renewSoundServerLink();
     const std::optional<bool> ready = m_thread->call(
         [pipeline = m_pipeline, events = m_events, bound = m_bounds.open] {
             // Only a pipeline brought down lets go of what failed: its sink connects anew to

@@ -203,13 +203,14 @@ private Q_SLOTS:
             QVERIFY(ending.lastPositionMs > lengthAtOpen + 1000);
     }
 
-    // Last: it kills the sound server. Prepared as the media engine runs it, the layer holds
-    // a link to the server between media, which must not keep it from the server's return.
+    // Last: it kills the sound server. Prepared as the media engine runs it, the layer keeps
+    // its pipelines between media, the MIDI one's audio sink connected to the server all
+    // along, which must not keep a file from playing once the server is back.
     void soundServerKilledWhilePlayingEndsThereAndPlaysOnceItIsBack_data()
     {
         QTest::addColumn<bool>("prepared");
         QTest::newRow("pipelines made per medium") << false;
-        QTest::newRow("prepared: kept pipelines, link to the server") << true;
+        QTest::newRow("prepared: pipelines kept") << true;
     }
     void soundServerKilledWhilePlayingEndsThereAndPlaysOnceItIsBack()
     {
