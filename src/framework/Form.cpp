@@ -4,6 +4,7 @@
 #include "BoxOwner.h"
 #include "CreationDeferral.h"
 #include "Layout.h"
+#include "WebBrowser.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -58,6 +59,11 @@ void TForm::removeNotice(QObject* component)
 void TForm::ShowInFront()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A browser's view draws through the GPU, and the window system must know that when the
+    // window is made: a view that comes after has the window unmapped and mapped again, so
+    // that it vanishes from the screen for a moment just after it appeared.
+    for (TWebBrowser* browser : findChildren<TWebBrowser*>())
+        browser->PrepareView();
     show();
     raise();
     activateWindow();

@@ -25,6 +25,11 @@ void TWebBrowser::Navigate(const QUrl& address)
 void TWebBrowser::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    PrepareView();
+}
+
+void TWebBrowser::PrepareView()
+{
     if (m_view)
         return;
     platform::BrowserFactory* factory = platform::browser();

@@ -12,7 +12,8 @@ class BrowserView;
 namespace framework {
 
 // Hosts the system's web browser, filling its window. The browser engine starts only when
-// the control is first shown; an address navigated to before that is loaded then.
+// the control is first shown (or its form is about to be: TForm::ShowInFront); an address
+// navigated to before that is loaded then.
 class TWebBrowser : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     ~TWebBrowser() override;
 
     void Navigate(const QUrl& address);
+    // Makes the engine's view now if it is not made yet, rather than at the first show.
+    void PrepareView();
     // The address last asked for.
     QUrl RequestedAddress() const { return m_address; }
     // The engine's view, once the control has been shown.

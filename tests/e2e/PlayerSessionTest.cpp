@@ -4,6 +4,7 @@
 #include "X11Driver.h"
 #include "support/MediaFiles.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -22,22 +23,22 @@ QPoint button(int left, int top)
     return { left + 15, top + 15 };
 }
 
-// The one visible window titled `title` once two looks a moment apart agree: a window may be
-// mapped, then made anew (the help window gets another drawing surface for its browser), so
-// a single look can catch it in between. Empty when none settles within 30 seconds.
-QString settledWindow(const test::X11Driver& x, const QString& title)
+// The one visible window titled `title`, once it has appeared and then stayed on the screen,
+// looked at without pause, for a second. Empty when none appears within 30 seconds, or when
+// it vanishes, even for a moment, or another comes.
+QString windowThatStays(const test::X11Driver& x, const QString& title)
 {
-    QString settled;
-    [[maybe_unused]] const bool found = QTest::qWaitFor(
-        [&] {
-            const QStringList first = x.visibleWindows(title);
-            QTest::qWait(300);
-            if (first.size() == 1 && x.visibleWindows(title) == first)
-                settled = first.constFirst();
-            return !settled.isEmpty();
-        },
-        30'000);
-    return settled;
+    QStringList seen;
+    if (!QTest::qWaitFor([&] { return !(seen = x.visibleWindows(title)).isEmpty(); }, 30'000))
+        return {};
+    const QDeadlineTimer watch(1'000);
+    while (!watch.hasExpired()) {
+        if (seen.size() != 1 || x.visibleWindows(title) != seen) {
+            qWarning("the window %s did not stay", qPrintable(title));
+            return {};
+        }
+    }
+    return seen.constFirst();
 }
 
 } // namespace
@@ -91,7 +92,7 @@ private Q_SLOTS:
 
         // The help window opens over a playing track and leaves the player running.
         x.click(window, button(168, 104));
-        const QString help = settledWindow(x, u"Yardım"_s);
+        const QString help = windowThatStays(x, u"Yardım"_s);
         QVERIFY(!help.isEmpty());
         QCOMPARE(player.state(), QProcess::Running);
         // Without a window manager a click raises nothing: move the help window off the
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QString window;
         QVERIFY(test::openPlayer(player, m_session, x, window));
         x.click(window, button(168, 104));
-        QVERIFY(!settledWindow(x, u"Yardım"_s).isEmpty());
+        QVERIFY(!windowThatStays(x, u"Yardım"_s).isEmpty());
 
         for (int request = 0; request < 3 && player.state() != QProcess::NotRunning; ++request) {
             QVERIFY(x.close(window));
