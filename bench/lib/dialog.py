@@ -5,10 +5,26 @@ after one cancelled and one accepted open (which load the dialog's code, icons a
 folder's listing)."""
 
 import os
+import time
 
 from . import ezgivar, procs
 
 STAGE = 400
+
+
+def settled_memory(pid, timeout=20.0):
+    """The tree's RSS and USS once they stay within 256 kB over a second: the media engine
+    starts beside the window and, in a fresh home, builds GStreamer's plugin registry, which
+    holds tens of MB for a while; a baseline taken then makes the growth after it negative."""
+    deadline = time.monotonic() + timeout
+    last = procs.memory_kib(procs.tree(pid))
+    while time.monotonic() < deadline:
+        time.sleep(1.0)
+        now = procs.memory_kib(procs.tree(pid))
+        if abs(now[0] - last[0]) <= 256 and abs(now[1] - last[1]) <= 256:
+            return now
+        last = now
+    return last
 
 
 def run(session, watcher, desk, files, home, results, adds):
@@ -28,7 +44,7 @@ def run(session, watcher, desk, files, home, results, adds):
         player.start()
         player.cancel_open()
         player.add(picked)
-        start = procs.memory_kib(procs.tree(player.pid))
+        start = settled_memory(player.pid)
         for _ in range(STAGE):
             player.cancel_open()
         growth(f"{STAGE} cancelled opens", start)
@@ -50,6 +66,7 @@ def run(session, watcher, desk, files, home, results, adds):
             desk.key(message.window, "Return")
             watcher.wait_unmap(message.window, mark, timeout=2)
             growth(f"{adds} adds, then Clear", before_adds)
+            time.sleep(ezgivar.SETTLE)  # a click at once after a modal box is dropped
         code = player.exit()
         if code != 0:
             results.note(f"ezgivar's Exit after the dialog test ended with {code}")
