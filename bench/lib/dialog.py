@@ -62,18 +62,11 @@ def run(session, watcher, desk, files, home, results, adds):
         message = watcher.wait_map(mark, title=ezgivar.TITLE, not_size=ezgivar.MAIN_SIZE,
                                    timeout=30)
         if message:
-            # The box takes the keyboard a moment after it is shown: a Return sent at once is
-            # lost, the box stays, and Exit below would meet a modal box.
-            time.sleep(0.03)
-            for _ in range(10):
-                mark = watcher.mark()
-                desk.key(message.window, "Return")
-                if watcher.wait_unmap(message.window, mark, timeout=0.3):
-                    break
-            else:
+            # A box left up would meet Exit below as a modal box.
+            time.sleep(0.03)  # the box takes the keyboard once shown
+            if player.dismiss(message.window, "Return") is None:
                 results.note("the message after Clear did not take Return")
             growth(f"{adds} adds, then Clear", before_adds)
-            time.sleep(ezgivar.SETTLE)  # a click at once after a modal box is dropped
         code = player.exit()
         if code != 0:
             results.note(f"ezgivar's Exit after the dialog test ended with {code}")

@@ -81,14 +81,10 @@ class Ezgivar:
             self.desk.key(dialog.window, "a", modifiers=("Control_L",))
             self.desk.type(dialog.window, path)
             time.sleep(0.05)
-        for _ in range(10):
-            mark = self.watcher.mark()
-            self.desk.key(dialog.window, "Return")
-            gone = self.watcher.wait_unmap(dialog.window, mark, timeout=0.3)
-            if gone:
-                time.sleep(SETTLE)
-                return gone.when - clicked
-        raise RuntimeError("the open dialog did not take Return")
+        gone = self.dismiss(dialog.window, "Return")
+        if gone is None:
+            raise RuntimeError("the open dialog did not take Return")
+        return gone.when - clicked
 
     def cancel_open(self):
         """Opens the open dialog and cancels it with Escape."""
@@ -101,13 +97,21 @@ class Ezgivar:
         else:
             raise RuntimeError("the open dialog never appeared")
         time.sleep(0.03)  # the dialog takes the keyboard once shown
+        if self.dismiss(dialog.window, "Escape") is None:
+            raise RuntimeError("the open dialog did not take Escape")
+
+    def dismiss(self, window, key):
+        """Sends `key` to a dialog or box until it is gone (one that has only just been shown
+        may not have the keyboard yet, and a key sent then is lost), then lets the window
+        under it settle. Returns the record of its going, or None if it stayed."""
         for _ in range(10):
             mark = self.watcher.mark()
-            self.desk.key(dialog.window, "Escape")
-            if self.watcher.wait_unmap(dialog.window, mark, timeout=0.3):
+            self.desk.key(window, key)
+            gone = self.watcher.wait_unmap(window, mark, timeout=0.3)
+            if gone:
                 time.sleep(SETTLE)
-                return
-        raise RuntimeError("the open dialog did not take Escape")
+                return gone
+        return None
 
     def exit(self):
         """Clicks Exit; returns the exit code (None if it had to be ended)."""

@@ -115,8 +115,8 @@ def run(session, watcher, desk, files, home, results, size, shots=None):
         if message:
             _shoot(desk, player.main.window, shots, "5-cleared")
             time.sleep(0.3)
-            desk.key(message.window, "Return")
-            time.sleep(0.3)
+            if player.dismiss(message.window, "Return") is None:
+                results.note("the message after Clear did not take Return")
         code = player.exit()
         if code != 0:
             results.note(f"ezgivar's Exit after the load test ended with {code}")
