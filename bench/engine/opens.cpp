@@ -104,5 +104,39 @@ int main(int argc, char* argv[])
         (residentKb(engine) - firstKb) * 1024 / (3 * (rounds - 1)), "bytes");
     for (const auto& [kind, times] : playMs)
         figure(u"Play command through the engine, %1, median"_s.arg(kind), median(times), "ms");
+
+    // Next as the player's benchmark presses it: from a paused item onto the next kind,
+    // the close of the item before and the open and play of the next timed apart, the kinds
+    // in its order (a WAV after an MP3, a MIDI file after a WAV, an MP3 after a MIDI file).
+    const std::vector<std::pair<QString, QString>> nextOrder { kinds.at(0), kinds.at(2),
+        kinds.at(1) };
+    constexpr int nextRounds = 20;
+    std::map<QString, std::vector<double>> closeMs;
+    std::map<QString, std::vector<double>> openMs;
+    device.reset();
+    for (int round = 0; round < nextRounds; ++round) {
+        for (const auto& [kind, path] : nextOrder) {
+            QElapsedTimer clock;
+            clock.start();
+            if (device)
+                device->close();
+            closeMs[kind].push_back(double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            device = media->open(path).device;
+            if (!device || !device->play())
+                return 1;
+            openMs[kind].push_back(double(clock.nsecsElapsed()) / 1e6);
+            QThread::msleep(300);
+            if (!device->pause())
+                return 1;
+            QThread::msleep(100);
+        }
+    }
+    device->close();
+    for (const auto& [kind, times] : openMs) {
+        figure(u"Next from paused onto %1: the close before, median"_s.arg(kind),
+            median(closeMs[kind]), "ms");
+        figure(u"Next from paused onto %1: open and play, median"_s.arg(kind), median(times), "ms");
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -25,7 +26,9 @@ public:
         if (!settings.prepareAtStart)
             return;
         gst_init(nullptr, nullptr);
-        m_keeper->prepare(gst::firstUsableSoundfont(m_settings.soundfonts));
+        m_keeper->prepare(
+            gst::PipelineKeeper::Kind::File, {}, gst::PipelineKeeper::Urgency::Awaited);
+        m_midiToPrepare = true;
     }
 
     OpenResult open(const QString& path) override
@@ -72,11 +75,22 @@ private:
             source.midi = midi.smf;
         }
         file.close();
-        return gst::PlaybinMedium::open(
+        const bool midi = !source.midi.isEmpty();
+        OpenResult opened = gst::PlaybinMedium::open(
             source, { m_settings.openBound, m_settings.changeBound }, m_keeper);
+        // The MIDI pipeline is made once the first file is open, not beside it: its sound
+        // font would compete with that open. A first MIDI medium makes its own, kept after it.
+        if (std::exchange(m_midiToPrepare, false) && !midi) {
+            const QString soundfont = gst::firstUsableSoundfont(m_settings.soundfonts);
+            if (!soundfont.isEmpty())
+                m_keeper->prepare(gst::PipelineKeeper::Kind::Midi, soundfont,
+                    gst::PipelineKeeper::Urgency::Ahead);
+        }
+        return opened;
     }
 
     GstMediaSettings m_settings;
+    bool m_midiToPrepare = false;
     // Shared with the open media, which give their pipelines back at close.
     std::shared_ptr<gst::PipelineKeeper> m_keeper = std::make_shared<gst::PipelineKeeper>();
 };

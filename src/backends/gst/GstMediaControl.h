@@ -21,9 +21,9 @@ struct GstMediaSettings
     std::chrono::milliseconds openBound { 1500 };
     // How long pause(), resume(), play(), seekToStart() and close() wait for the pipeline.
     std::chrono::milliseconds changeBound { 2000 };
-    // Whether GStreamer starts and the pipelines that media are played on are made when the
-    // media layer is, in the background, rather than by the first open of each kind: for
-    // the media engine's process.
+    // Whether GStreamer starts and the file pipeline is made when the media layer is, in the
+    // background, and the MIDI pipeline once the first file is open, rather than each by the
+    // first open of its kind: for the media engine's process.
     bool prepareAtStart = false;
 
     static QStringList defaultSoundfonts();

@@ -8,13 +8,18 @@
 #include <condition_variable>
 #include <mutex>
 #include <utility>
-#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace platform::gst {
 namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kinds = 2;
+// A preparation made ahead yields to the medium playing: on two cores, the synthesizer's
+// sound font loading beside the first file's open held that open up by some 30 ms.
+constexpr int aheadNiceness = 10;
 
 std::size_t slotOf(PipelineKeeper::Kind kind)
 {
@@ -72,33 +77,30 @@ PipelineKeeper::PipelineKeeper()
 
 PipelineKeeper::~PipelineKeeper() = default;
 
-void PipelineKeeper::prepare(const QString& soundfont)
+void PipelineKeeper::prepare(Kind kind, const QString& soundfont, Urgency urgency)
 {
     if (!m_preparer)
         m_preparer = std::make_unique<JobThread>();
-    std::vector<Kind> wanted { Kind::File };
-    if (!soundfont.isEmpty())
-        wanted.push_back(Kind::Midi);
-    for (const Kind kind : wanted) {
-        {
-            const std::lock_guard lock(m_shared->mutex);
-            m_shared->preparing[slotOf(kind)] = true;
-        }
-        // Nobody waits here: the job runs while the process goes on, and an open that wants
-        // its pipeline waits for it in take().
-        m_preparer->finish(
-            [shared = m_shared, kind, soundfont] {
-                GstElement* pipeline = readyPipeline(kind, soundfont);
-                if (GstElement* surplus = pipeline != nullptr
-                        ? shared->store(slotOf(kind), pipeline, soundfont)
-                        : nullptr)
-                    letGo(surplus);
-                const std::lock_guard lock(shared->mutex);
-                shared->preparing[slotOf(kind)] = false;
-                shared->prepared.notify_all();
-            },
-            0ms);
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->preparing[slotOf(kind)] = true;
     }
+    // Nobody waits here: the job runs while the process goes on, and an open that wants its
+    // pipeline waits for it in take().
+    m_preparer->finish(
+        [shared = m_shared, kind, soundfont, urgency] {
+            // The preparer runs only preparations; once one has yielded, the rest do too.
+            if (urgency == Urgency::Ahead)
+                ::setpriority(PRIO_PROCESS, ::gettid(), aheadNiceness);
+            GstElement* pipeline = readyPipeline(kind, soundfont);
+            if (GstElement* surplus
+                = pipeline != nullptr ? shared->store(slotOf(kind), pipeline, soundfont) : nullptr)
+                letGo(surplus);
+            const std::lock_guard lock(shared->mutex);
+            shared->preparing[slotOf(kind)] = false;
+            shared->prepared.notify_all();
+        },
+        0ms);
 }
 
 GstElement* PipelineKeeper::take(

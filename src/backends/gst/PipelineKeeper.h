@@ -36,11 +36,13 @@ public:
     PipelineKeeper(const PipelineKeeper&) = delete;
     PipelineKeeper& operator=(const PipelineKeeper&) = delete;
 
-    // Makes one pipeline of each kind and brings it to READY on a thread of its own (the
-    // audio sink connects to the sound server, the synthesizer loads `soundfont`), so that
-    // even the first medium of each kind finds its pipeline ready. No MIDI pipeline when
-    // `soundfont` is empty.
-    void prepare(const QString& soundfont);
+    // Makes a pipeline of `kind` and brings it to READY on a thread of its own (the audio
+    // sink connects to the sound server; for MIDI, the synthesizer loads `soundfont`), so
+    // that even the first medium of that kind finds its pipeline ready. `Ahead` is for one
+    // that nobody is about to ask for: its thread yields to the rest of the process, so
+    // that the medium playing meanwhile does not wait for it.
+    enum class Urgency { Awaited, Ahead };
+    void prepare(Kind kind, const QString& soundfont, Urgency urgency);
 
     // The kept pipeline of `kind` (for MIDI, one whose synthesizer loaded `soundfont`),
     // taken out of the keeper; one being prepared is waited for, at most `bound`. Null when
