@@ -28,7 +28,7 @@ public:
         gst_init(nullptr, nullptr);
         m_keeper->prepare(
             gst::PipelineKeeper::Kind::File, {}, gst::PipelineKeeper::Urgency::Awaited);
-        m_midiToPrepare = true;
+        m_restToPrepare = true;
     }
 
     OpenResult open(const QString& path) override
@@ -78,19 +78,22 @@ private:
         const bool midi = !source.midi.isEmpty();
         OpenResult opened = gst::PlaybinMedium::open(
             source, { m_settings.openBound, m_settings.changeBound }, m_keeper);
-        // The MIDI pipeline is made once the first file is open, not beside it: its sound
-        // font would compete with that open. A first MIDI medium makes its own, kept after it.
-        if (std::exchange(m_midiToPrepare, false) && !midi) {
+        // The second file pipeline and the MIDI one are made once the first medium is open,
+        // not beside it: the sound font would compete with that open. A first MIDI medium
+        // makes its own, kept after it.
+        if (std::exchange(m_restToPrepare, false)) {
+            using gst::PipelineKeeper;
+            m_keeper->prepare(PipelineKeeper::Kind::File, {}, PipelineKeeper::Urgency::Ahead);
             const QString soundfont = gst::firstUsableSoundfont(m_settings.soundfonts);
-            if (!soundfont.isEmpty())
-                m_keeper->prepare(gst::PipelineKeeper::Kind::Midi, soundfont,
-                    gst::PipelineKeeper::Urgency::Ahead);
+            if (!midi && !soundfont.isEmpty())
+                m_keeper->prepare(
+                    PipelineKeeper::Kind::Midi, soundfont, PipelineKeeper::Urgency::Ahead);
         }
         return opened;
     }
 
     GstMediaSettings m_settings;
-    bool m_midiToPrepare = false;
+    bool m_restToPrepare = false;
     // Shared with the open media, which give their pipelines back at close.
     std::shared_ptr<gst::PipelineKeeper> m_keeper = std::make_shared<gst::PipelineKeeper>();
 };

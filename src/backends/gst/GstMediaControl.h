@@ -21,9 +21,9 @@ struct GstMediaSettings
     std::chrono::milliseconds openBound { 1500 };
     // How long pause(), resume(), play(), seekToStart() and close() wait for the pipeline.
     std::chrono::milliseconds changeBound { 2000 };
-    // Whether GStreamer starts and the file pipeline is made when the media layer is, in the
-    // background, and the MIDI pipeline once the first file is open, rather than each by the
-    // first open of its kind: for the media engine's process.
+    // Whether GStreamer starts and a file pipeline is made when the media layer is, in the
+    // background, and the other kept pipelines once the first medium is open, rather than
+    // each by the first open of its kind: for the media engine's process.
     bool prepareAtStart = false;
 
     static QStringList defaultSoundfonts();
@@ -33,7 +33,7 @@ struct GstMediaSettings
 // pipeline of its own); the decoder is chosen by the file's content, never by its name.
 // Initialises GStreamer on the first open(), or at once with prepareAtStart.
 //
-// Kept for the life of the layer: one pipeline of each kind that a medium closed cleanly
+// Kept for the life of the layer: the pipelines that media closed cleanly
 // gave back, standing at READY, the MIDI one with its synthesizer's sound font loaded
 // (PipelineKeeper); every open still opens the file anew and runs every check below.
 //

@@ -2,6 +2,8 @@
 
 #include <gst/video/videooverlay.h>
 
+#include <cstring>
+
 namespace platform::gst {
 
 std::shared_ptr<PipelineEvents> PipelineEvents::attachTo(GstElement* pipeline)
@@ -18,6 +20,18 @@ std::shared_ptr<PipelineEvents> PipelineEvents::attachTo(GstElement* pipeline)
     return events;
 }
 
+namespace {
+bool isAudioSink(GstObject* object)
+{
+    if (!GST_IS_ELEMENT(object))
+        return false;
+    const gchar* klass
+        = gst_element_class_get_metadata(GST_ELEMENT_GET_CLASS(object), GST_ELEMENT_METADATA_KLASS);
+    return klass != nullptr && std::strstr(klass, "Sink") != nullptr
+        && std::strstr(klass, "Audio") != nullptr;
+}
+} // namespace
+
 GstBusSyncReply PipelineEvents::onMessage(GstBus*, GstMessage* message, gpointer events)
 {
     (*static_cast<std::shared_ptr<PipelineEvents>*>(events))->take(message);
@@ -33,8 +47,8 @@ void PipelineEvents::take(GstMessage* message)
         gst_message_parse_error(message, &error, nullptr);
         const std::lock_guard lock(m_mutex);
         if (!m_firstError)
-            m_firstError
-                = PipelineError { error->domain, error->code, QString::fromUtf8(error->message) };
+            m_firstError = PipelineError { error->domain, error->code,
+                QString::fromUtf8(error->message), isAudioSink(GST_MESSAGE_SRC(message)) };
         g_error_free(error);
         m_errorArrived.notify_all();
         break;

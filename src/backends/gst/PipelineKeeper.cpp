@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +27,12 @@ std::size_t slotOf(PipelineKeeper::Kind kind)
     return kind == PipelineKeeper::Kind::File ? 0 : 1;
 }
 
+// How many pipelines of `kind` are kept: one sound font's synthesizer, two file playbins.
+std::size_t keptOf(PipelineKeeper::Kind kind)
+{
+    return kind == PipelineKeeper::Kind::File ? 2 : 1;
+}
+
 // A pipeline made and brought to READY, or null when it cannot stand there.
 GstElement* readyPipeline(PipelineKeeper::Kind kind, const QString& soundfont)
 {
@@ -39,35 +46,67 @@ GstElement* readyPipeline(PipelineKeeper::Kind kind, const QString& soundfont)
     }
     return pipeline;
 }
+// The file pipeline's audio sink: the sound server's own when the server answers now. playbin
+// takes its audio sink down between media, and the automatic sink then looks for a device
+// anew at every open, some 1.5 ms of each. Without a server, the automatic sink, which plays
+// into nothing; a pipeline made with the server's sink that meets no server at an open is let
+// go by that open (PlaybinMedium::open), and the next one made gets the automatic sink.
+GstElement* makeFileAudioSink()
+{
+    if (GstElement* serverSink = gst_element_factory_make("pulsesink", nullptr)) {
+        const bool answers
+            = gst_element_set_state(serverSink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+        gst_element_set_state(serverSink, GST_STATE_NULL);
+        if (answers)
+            return serverSink;
+        gst_object_unref(gst_object_ref_sink(serverSink));
+    }
+    return gst_element_factory_make("autoaudiosink", nullptr);
+}
 } // namespace
 
 struct PipelineKeeper::Shared
 {
     std::mutex mutex;
-    std::condition_variable prepared;
-    GstElement* kept[kinds] = {};
+    std::condition_variable settled;
+    std::vector<GstElement*> kept[kinds];
     QString keptSoundfont; // what the kept MIDI pipeline's synthesizer loaded
-    bool preparing[kinds] = {};
+    int coming[kinds] = {}; // preparations and give-backs still running
 
-    // Last of all, after a preparation that was still running when the keeper went.
+    // Last of all, after a preparation or a give-back that was still running when the
+    // keeper went.
     ~Shared()
     {
-        for (GstElement* pipeline : kept) {
-            if (pipeline != nullptr)
+        for (const std::vector<GstElement*>& pipelines : kept) {
+            for (GstElement* pipeline : pipelines)
                 letGo(pipeline);
         }
     }
 
-    // Keeps `pipeline` in `slot`; hands it back to go down when one is kept there already.
-    GstElement* store(std::size_t slot, GstElement* pipeline, const QString& soundfont)
+    void expect(Kind kind)
     {
         const std::lock_guard lock(mutex);
-        if (kept[slot] != nullptr)
-            return pipeline;
-        kept[slot] = pipeline;
-        if (slot == slotOf(Kind::Midi))
-            keptSoundfont = soundfont;
-        return nullptr;
+        ++coming[slotOf(kind)];
+    }
+
+    // Keeps `pipeline`, which was expected, or lets it go when enough of its kind are kept.
+    void arrive(Kind kind, GstElement* pipeline, const QString& soundfont)
+    {
+        const std::size_t slot = slotOf(kind);
+        GstElement* surplus = pipeline;
+        {
+            const std::lock_guard lock(mutex);
+            if (pipeline != nullptr && kept[slot].size() < keptOf(kind)) {
+                kept[slot].push_back(pipeline);
+                if (kind == Kind::Midi)
+                    keptSoundfont = soundfont;
+                surplus = nullptr;
+            }
+            --coming[slot];
+            settled.notify_all();
+        }
+        if (surplus != nullptr)
+            letGo(surplus);
     }
 };
 
@@ -81,10 +120,7 @@ void PipelineKeeper::prepare(Kind kind, const QString& soundfont, Urgency urgenc
 {
     if (!m_preparer)
         m_preparer = std::make_unique<JobThread>();
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->preparing[slotOf(kind)] = true;
-    }
+    m_shared->expect(kind);
     // Nobody waits here: the job runs while the process goes on, and an open that wants its
     // pipeline waits for it in take().
     m_preparer->finish(
@@ -92,13 +128,7 @@ void PipelineKeeper::prepare(Kind kind, const QString& soundfont, Urgency urgenc
             // The preparer runs only preparations; once one has yielded, the rest do too.
             if (urgency == Urgency::Ahead)
                 ::setpriority(PRIO_PROCESS, ::gettid(), aheadNiceness);
-            GstElement* pipeline = readyPipeline(kind, soundfont);
-            if (GstElement* surplus
-                = pipeline != nullptr ? shared->store(slotOf(kind), pipeline, soundfont) : nullptr)
-                letGo(surplus);
-            const std::lock_guard lock(shared->mutex);
-            shared->preparing[slotOf(kind)] = false;
-            shared->prepared.notify_all();
+            shared->arrive(kind, readyPipeline(kind, soundfont), soundfont);
         },
         0ms);
 }
@@ -108,9 +138,13 @@ GstElement* PipelineKeeper::take(
 {
     const std::size_t slot = slotOf(kind);
     std::unique_lock lock(m_shared->mutex);
-    m_shared->prepared.wait_for(lock, bound, [&] { return !m_shared->preparing[slot]; });
-    GstElement* pipeline = std::exchange(m_shared->kept[slot], nullptr);
-    if (pipeline != nullptr && kind == Kind::Midi && m_shared->keptSoundfont != soundfont) {
+    m_shared->settled.wait_for(
+        lock, bound, [&] { return !m_shared->kept[slot].empty() || m_shared->coming[slot] == 0; });
+    if (m_shared->kept[slot].empty())
+        return nullptr;
+    GstElement* pipeline = m_shared->kept[slot].back();
+    m_shared->kept[slot].pop_back();
+    if (kind == Kind::Midi && m_shared->keptSoundfont != soundfont) {
         // Its synthesizer holds another sound font than the one this medium is to play with.
         letGo(pipeline);
         return nullptr;
@@ -118,16 +152,50 @@ GstElement* PipelineKeeper::take(
     return pipeline;
 }
 
-void PipelineKeeper::keep(Kind kind, GstElement* pipeline, const QString& soundfont)
+void PipelineKeeper::letGoAll(std::chrono::milliseconds bound)
 {
-    if (GstElement* surplus = m_shared->store(slotOf(kind), pipeline, soundfont))
-        letGo(surplus);
+    std::vector<GstElement*> kept;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        for (std::vector<GstElement*>& pipelines : m_shared->kept) {
+            kept.insert(kept.end(), pipelines.begin(), pipelines.end());
+            pipelines.clear();
+        }
+    }
+    if (kept.empty())
+        return;
+    JobThread reaper;
+    reaper.finish(
+        [kept] {
+            for (GstElement* pipeline : kept) {
+                gst_element_set_state(pipeline, GST_STATE_NULL);
+                gst_object_unref(pipeline);
+            }
+        },
+        bound);
+}
+
+void PipelineKeeper::giveBack(Kind kind, GstElement* pipeline, const QString& soundfont,
+    JobThread& thread, std::function<bool()> tidy)
+{
+    m_shared->expect(kind);
+    thread.finish(
+        [shared = m_shared, kind, pipeline, soundfont, tidy = std::move(tidy)] {
+            if (tidy()) {
+                shared->arrive(kind, pipeline, soundfont);
+                return;
+            }
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_object_unref(pipeline);
+            shared->arrive(kind, nullptr, soundfont);
+        },
+        0ms);
 }
 
 GstElement* makeFilePipeline()
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GstElement* audioSink = gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement* audioSink = makeFileAudioSink();
     if (playbin == nullptr || audioSink == nullptr) {
         if (playbin != nullptr)
             gst_object_unref(gst_object_ref_sink(playbin));

@@ -5,6 +5,7 @@
 #include <gst/gst.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace platform::gst {
@@ -12,9 +13,11 @@ namespace platform::gst {
 class JobThread;
 
 // What the media layer keeps between media for the life of the process, so that an open
-// does not build its pipeline and its decoder's state anew: one playbin for files, and one
+// does not build its pipeline and its decoder's state anew: two playbins for files, and one
 // MIDI pipeline whose synthesizer holds its General MIDI sound font (6 MB, loaded once
 // instead of at every MIDI open, some 45 ms each). Nothing else of an open stays behind.
+// With two playbins, the file opened next (Next, Play on another item) finds one ready while
+// the one the last file played on is still being brought back.
 //
 // A kept pipeline stands at READY, holding no medium: no source, no streams, no tags, no
 // position, nothing on its bus that counts (the next medium's events take the bus over),
@@ -44,14 +47,24 @@ public:
     enum class Urgency { Awaited, Ahead };
     void prepare(Kind kind, const QString& soundfont, Urgency urgency);
 
-    // The kept pipeline of `kind` (for MIDI, one whose synthesizer loaded `soundfont`),
-    // taken out of the keeper; one being prepared is waited for, at most `bound`. Null when
-    // none is kept.
+    // A kept pipeline of `kind` (for MIDI, one whose synthesizer loaded `soundfont`),
+    // taken out of the keeper; when none stands ready, one being prepared or given back is
+    // waited for, at most `bound`. Null when none is kept.
     GstElement* take(Kind kind, const QString& soundfont, std::chrono::milliseconds bound);
 
-    // Keeps `pipeline`, standing at READY with nothing of its last medium, for the next
-    // medium of its kind; when one is kept already, `pipeline` goes down instead.
-    void keep(Kind kind, GstElement* pipeline, const QString& soundfont);
+    // Lets go of every pipeline kept and waits until they are down, at most `bound`: after
+    // the sound server failed a medium. Their audio sinks hold the process's connection to the
+    // server, and the sinks of the process find that connection, failed, until the last one
+    // that holds it goes down; only then can a new sink connect to a server that came back.
+    void letGoAll(std::chrono::milliseconds bound);
+
+    // Takes `pipeline` back from a medium that closed cleanly, without waiting: `tidy` runs
+    // on `thread` (the medium's job thread, which is destroyed right after), brings the
+    // pipeline to READY with nothing of its medium, and tells whether it stands there so.
+    // Then it is kept for the next medium of its kind, or goes down when it is not tidy or
+    // enough of its kind are kept.
+    void giveBack(Kind kind, GstElement* pipeline, const QString& soundfont, JobThread& thread,
+        std::function<bool()> tidy);
 
 private:
     struct Shared;

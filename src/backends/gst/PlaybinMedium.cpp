@@ -168,6 +168,8 @@ MediaControl::OpenResult PlaybinMedium::openOn(GstElement* pipeline, const Openi
     if (!outcome || error || !standsReady(*outcome)) {
         if (outcome == GST_STATE_CHANGE_FAILURE && !error)
             error = events->waitForFirstError(std::min(errorGrace, budget.left()));
+        if (error && error->fromAudioSink && opening.keeper)
+            opening.keeper->letGoAll(letGoGrace);
         if (error)
             return fail(error->message);
         return fail(!outcome || *outcome == GST_STATE_CHANGE_ASYNC ? notReadyText() : QString());
@@ -216,12 +218,14 @@ void PlaybinMedium::catchUp()
 {
     if (m_pipeline == nullptr || m_brokenOff)
         return;
-    if (m_events->firstError()) {
+    if (const std::optional<PipelineError> error = m_events->firstError()) {
         // The position read before the error is where the medium stood; the pipeline's
         // clock may run on without it.
         m_latch.breakOff(m_lastRawMs);
         m_brokenOff = true;
         m_motion = Motion::Stopped;
+        if (error->fromAudioSink && m_keeper)
+            m_keeper->letGoAll(letGoGrace);
     } else if (!m_latch.atEnd() && m_events->endOfStream()) {
         m_latch.reachEnd(rawPositionMs());
         m_motion = Motion::Stopped;
@@ -448,21 +452,21 @@ bool PlaybinMedium::close()
     // Given back only clean: a pipeline that failed or broke off may hold what made it fail,
     // and one that showed pictures holds a sink on the display.
     if (m_keeper && !m_brokenOff && !m_showsPictures && !m_events->firstError()) {
-        const std::optional<bool> ready = m_thread->call(
-            [pipeline, guard = m_guard] {
+        // The sound stops as the job runs, at once; the next medium does not wait for the rest.
+        m_keeper->giveBack(m_kind, pipeline, m_soundfont, *m_thread,
+            [pipeline, guard = m_guard, events = m_events,
+                midi = m_kind == PipelineKeeper::Kind::Midi] {
                 const bool down
                     = gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
                 unguardMedium(pipeline, guard);
-                return down;
-            },
-            m_bounds.change + jobMargin);
-        if (ready.value_or(false) && !m_events->firstError()) {
-            if (m_kind == PipelineKeeper::Kind::Midi)
-                setMidiToPlay(pipeline, {});
-            m_keeper->keep(m_kind, pipeline, m_soundfont);
-            m_thread.reset();
-            return true;
-        }
+                if (!down || events->firstError())
+                    return false;
+                if (midi)
+                    setMidiToPlay(pipeline, {});
+                return true;
+            });
+        m_thread.reset();
+        return true;
     }
     tearDown(pipeline, m_guard, *m_thread, m_bounds.change);
     m_thread.reset();

@@ -224,6 +224,12 @@ private Q_SLOTS:
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         QTRY_VERIFY_WITH_TIMEOUT(device->positionMs() >= 400, 5000);
+        // A second file pipeline, given back at its close, for the open below.
+        {
+            auto [earlier, earlierError] = media->open(m_backend.files().path(u"tone.mp3"_s));
+            QVERIFY2(earlier, qPrintable(earlierError));
+            QVERIFY(earlier->close());
+        }
 
         m_backend.pulse().kill();
         const Ending ending = playToTheEnd(*device, device->positionMs(), endBoundMs);
@@ -232,6 +238,15 @@ private Q_SLOTS:
         QCOMPARE(device->lengthMs(), ending.lastPositionMs);
         QVERIFY(ending.lastPositionMs >= 400);
         QVERIFY(!device->pause());
+        // Without a server a file plays into nothing, also on the pipeline kept from before,
+        // whose audio sink knew the server.
+        {
+            auto [silent, silentError] = media->open(m_backend.files().path(u"tone.mp3"_s));
+            QVERIFY2(silent, qPrintable(silentError));
+            QVERIFY(silent->play());
+            QTRY_VERIFY_WITH_TIMEOUT(silent->positionMs() >= 200, 5000);
+            QVERIFY(silent->close());
+        }
 
         QVERIFY2(m_backend.pulse().start(), qPrintable(m_backend.pulse().failure()));
         QVERIFY(device->seekToStart());
@@ -243,12 +258,13 @@ private Q_SLOTS:
         QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
         QCOMPARE(device->lengthMs(), toneMs);
 
-        // A medium opened after the server's return plays too.
+        // A medium opened after the server's return plays too, into the server.
         QVERIFY(device->close());
         auto [next, nextError] = media->open(m_backend.files().path(u"tone.wav"_s));
         QVERIFY2(next, qPrintable(nextError));
         QVERIFY(next->play());
         QTRY_VERIFY_WITH_TIMEOUT(next->positionMs() >= 200, 5000);
+        QVERIFY(!m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty());
     }
 
 private:
