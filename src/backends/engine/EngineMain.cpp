@@ -82,10 +82,11 @@ int main(int argc, char* argv[])
     platform::GstMediaSettings settings;
     settings.openBound = 1500ms;
     settings.changeBound = 800ms;
-    // The file pipeline is made when the first request comes, the MIDI one (the synthesizer
-    // loading its sound font) once that first file is open, on a thread of their own, so
-    // that later media find their pipeline ready. Not before: an engine started ahead waits beside the player with GStreamer
-    // ready and nothing else (12 MB against 45 MB with the pipelines and the sound font).
+    // A file pipeline is made when the first request comes, the other kept pipelines (the
+    // MIDI one's synthesizer loading its sound font) once that first medium is open, on a
+    // thread of their own, so that later media find their pipeline ready. Not before: an
+    // engine started ahead waits beside the player with GStreamer ready and nothing else
+    // (12 MB against 45 MB with the pipelines and the sound font).
     settings.prepareAtStart = true;
     {
         const auto media = platform::createGstMediaControl(settings);

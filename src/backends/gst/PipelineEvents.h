@@ -20,7 +20,7 @@ struct PipelineError
     GQuark domain = 0;
     int code = 0;
     QString message;
-    bool fromAudioSink = false; // posted by the element that plays the sound: the sound server's
+    bool fromAudioSink = false; // posted by an audio sink: the sound server failed it
 };
 
 // What a pipeline's streaming threads report, caught as they post it: the first error,
