@@ -213,22 +213,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("playToTheEnd");
+        QTest::addColumn<bool>("prepared"); // as the media engine runs it: two file pipelines
         QTest::newRow("wav, mp3, mid, bad file, wav") << QStringList { u"tone.wav"_s, u"cbr.mp3"_s,
             u"tune.mid"_s, u"noise.mp3"_s, u"tone.wav"_s }
-                                                      << false;
+                                                      << false << false;
         QTest::newRow("each to its end: wav, mid, mp3, rmi, video, picture, mid, mp3")
             << QStringList { u"tone.wav"_s, u"tune.mid"_s, u"xing.mp3"_s, u"tune.rmi"_s,
                    u"video.avi"_s, u"picture.mp3"_s, u"tune.mid"_s, u"headerless.mp3"_s }
-            << true;
+            << true << false;
         QTest::newRow("video, wav, bad file, picture, mp3, mid, wav")
             << QStringList { u"video.avi"_s, u"tone.wav"_s, u"noise.mp3"_s, u"picture.mp3"_s,
                    u"cbr.mp3"_s, u"tune.mid"_s, u"tone.wav"_s }
-            << false;
+            << false << false;
+        QTest::newRow("prepared: wav, mp3, wav, bad file, mid, mp3, wav")
+            << QStringList { u"tone.wav"_s, u"cbr.mp3"_s, u"tone.wav"_s, u"noise.mp3"_s,
+                   u"tune.mid"_s, u"cbr.mp3"_s, u"tone.wav"_s }
+            << false << true;
+        QTest::newRow("prepared, each to its end: mp3, wav, mid, mp3")
+            << QStringList { u"xing.mp3"_s, u"tone.wav"_s, u"tune.mid"_s, u"headerless.mp3"_s }
+            << true << true;
     }
     void aKeptPipelineCarriesNothingIntoTheNextMedium()
     {
         QFETCH(QStringList, files);
         QFETCH(bool, playToTheEnd);
+        QFETCH(bool, prepared);
         // What a new media layer tells of each file: its length, its pictures, its error.
         struct Told
         {
@@ -244,7 +253,10 @@ private Q_SLOTS:
                                 : Told { 0, false, error };
         }
 
-        const std::unique_ptr<platform::MediaControl> media = platform::createGstMediaControl();
+        platform::GstMediaSettings settings;
+        settings.prepareAtStart = prepared;
+        const std::unique_ptr<platform::MediaControl> media
+            = platform::createGstMediaControl(settings);
         for (const QString& file : files) {
             auto [device, error] = media->open(m_backend.files().path(file));
             const Told& fresh = told.value(file);
