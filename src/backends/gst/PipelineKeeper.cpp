@@ -33,6 +33,13 @@ std::size_t keptOf(PipelineKeeper::Kind kind)
     return kind == PipelineKeeper::Kind::File ? 2 : 1;
 }
 
+// Brings `pipeline` down to NULL and releases it, on the calling thread.
+void bringDown(GstElement* pipeline)
+{
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+}
+
 // A pipeline made and brought to READY, or null when it cannot stand there.
 GstElement* readyPipeline(PipelineKeeper::Kind kind, const QString& soundfont)
 {
@@ -167,10 +174,8 @@ void PipelineKeeper::letGoAll(std::chrono::milliseconds bound)
     JobThread reaper;
     reaper.finish(
         [kept] {
-            for (GstElement* pipeline : kept) {
-                gst_element_set_state(pipeline, GST_STATE_NULL);
-                gst_object_unref(pipeline);
-            }
+            for (GstElement* pipeline : kept)
+                bringDown(pipeline);
         },
         bound);
 }
@@ -185,8 +190,7 @@ void PipelineKeeper::giveBack(Kind kind, GstElement* pipeline, const QString& so
                 shared->arrive(kind, pipeline, soundfont);
                 return;
             }
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_object_unref(pipeline);
+            bringDown(pipeline);
             shared->arrive(kind, nullptr, soundfont);
         },
         0ms);
@@ -217,12 +221,7 @@ void letGo(GstElement* pipeline)
 {
     // Destroying the job thread does not wait: the job runs, then the thread ends.
     JobThread reaper;
-    reaper.finish(
-        [pipeline] {
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_object_unref(pipeline);
-        },
-        0ms);
+    reaper.finish([pipeline] { bringDown(pipeline); }, 0ms);
 }
 
 } // namespace platform::gst
