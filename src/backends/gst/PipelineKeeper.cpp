@@ -3,6 +3,7 @@
 #include "CentreChannel.h"
 #include "JobThread.h"
 #include "MidiFeed.h"
+#include "ServerSink.h"
 #include "VideoSink.h"
 
 #include <condition_variable>
@@ -60,7 +61,7 @@ GstElement* readyPipeline(PipelineKeeper::Kind kind, const QString& soundfont)
 // go by that open (PlaybinMedium::open), and the next one made gets the automatic sink.
 GstElement* makeFileAudioSink()
 {
-    if (GstElement* serverSink = gst_element_factory_make("pulsesink", nullptr)) {
+    if (GstElement* serverSink = makeServerSink()) {
         const bool answers
             = gst_element_set_state(serverSink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
         gst_element_set_state(serverSink, GST_STATE_NULL);
