@@ -13,6 +13,7 @@ namespace platform::gst {
 namespace {
 constexpr char skippedChunk[] = "Xpad\0\0\0\0";
 constexpr char feedKey[] = "ezgivar-midi-feed";
+constexpr char silentKey[] = "ezgivar-midi-silent";
 
 // The bytes of the medium that plays, read on the source's streaming thread.
 struct Feed
@@ -38,12 +39,18 @@ void pushFile(GstAppSrc* source, guint, gpointer data)
     gst_app_src_end_of_stream(source);
 }
 
-// Called for every element added at any depth: the sink the automatic audio sink picks.
-void setUpSink(GstBin*, GstBin*, GstElement* element, gpointer)
+// Called for every element added at any depth: the sink the automatic audio sink picks,
+// again each time it looks anew (from NULL).
+void setUpSink(GstBin* pipeline, GstBin*, GstElement* element, gpointer)
 {
     GstElementFactory* factory = gst_element_get_factory(element);
-    if (factory == nullptr
-        || QByteArrayView(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory))) != "pulsesink")
+    if (factory == nullptr)
+        return;
+    const QByteArrayView name(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
+    // The fake sink is its fallback when no device answers: no sound server, no sound card.
+    const bool silent = name == "fakesink";
+    g_object_set_data(G_OBJECT(pipeline), silentKey, silent ? GINT_TO_POINTER(1) : nullptr);
+    if (name != "pulsesink")
         return;
     // The role keys the synthesizer's stored volume on every sound server.
     GstStructure* properties = gst_structure_new(
@@ -112,6 +119,11 @@ void setMidiToPlay(GstElement* pipeline, const QByteArray& smf)
     g_object_set(feed.source, "size", gint64(bytes.isEmpty() ? -1 : bytes.size()), nullptr);
     const std::lock_guard lock(feed.mutex);
     feed.bytes = std::move(bytes);
+}
+
+bool playsIntoNothing(GstElement* pipeline)
+{
+    return g_object_get_data(G_OBJECT(pipeline), silentKey) != nullptr;
 }
 
 } // namespace platform::gst

@@ -25,4 +25,9 @@ GstElement* makeMidiPipeline(const QString& soundfont);
 // start on; empty forgets the last one, so that no medium's bytes stay with a kept pipeline.
 void setMidiToPlay(GstElement* pipeline, const QByteArray& smf);
 
+// Whether the audio sink of `pipeline` (made by makeMidiPipeline) found no device when it
+// last looked, from NULL, and plays into nothing: it does not look again while the pipeline
+// is kept at READY, so such a pipeline would stay silent after the sound server came back.
+bool playsIntoNothing(GstElement* pipeline);
+
 } // namespace platform::gst

@@ -104,7 +104,10 @@ struct PipelineKeeper::Shared
         GstElement* surplus = pipeline;
         {
             const std::lock_guard lock(mutex);
-            if (pipeline != nullptr && kept[slot].size() < keptOf(kind)) {
+            // A MIDI pipeline that found no sound server stays silent while kept.
+            const bool silent
+                = kind == Kind::Midi && pipeline != nullptr && playsIntoNothing(pipeline);
+            if (pipeline != nullptr && !silent && kept[slot].size() < keptOf(kind)) {
                 kept[slot].push_back(pipeline);
                 if (kind == Kind::Midi)
                     keptSoundfont = soundfont;

@@ -2,6 +2,7 @@
 // sound server killed. Each must end the medium exactly where it stood, within a bound, and
 // leave it able to play again once the fault is gone.
 #include "GstBackend.h"
+#include "support/MidiBytes.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -73,6 +74,7 @@ private Q_SLOTS:
         m_backend.files().encodeMp3(
             u"tone.mp3"_s, m_backend.files().path(u"tone.wav"_s), { u"-b"_s, u"128"_s });
         m_backend.files().writeVideo(u"tone.avi"_s, toneMs);
+        m_backend.files().writeBytes(u"tune.mid"_s, tuneOfQuarterNotes(8));
         const QString longTone = m_backend.files().writeWave(u"long.wav"_s, grownMs);
         // Without a header that tells its length, as a file that is still being written.
         m_backend.files().encodeMp3(u"long.mp3"_s, longTone, { u"-t"_s, u"-b"_s, u"128"_s });
@@ -247,6 +249,15 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(silent->positionMs() >= 200, 5000);
             QVERIFY(silent->close());
         }
+        // MIDI too, on the pipeline kept for it, whose audio sink knew the server, or on a
+        // new one, whose sink finds none and plays into nothing.
+        {
+            auto [silent, silentError] = media->open(m_backend.files().path(u"tune.mid"_s));
+            QVERIFY2(silent, qPrintable(silentError));
+            QVERIFY(silent->play());
+            QTRY_VERIFY_WITH_TIMEOUT(silent->positionMs() >= 200, 5000);
+            QVERIFY(silent->close());
+        }
 
         QVERIFY2(m_backend.pulse().start(), qPrintable(m_backend.pulse().failure()));
         QVERIFY(device->seekToStart());
@@ -265,6 +276,15 @@ private Q_SLOTS:
         QVERIFY(next->play());
         QTRY_VERIFY_WITH_TIMEOUT(next->positionMs() >= 200, 5000);
         QVERIFY(!m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty());
+        QVERIFY(next->close());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
+        auto [tune, tuneError] = media->open(m_backend.files().path(u"tune.mid"_s));
+        QVERIFY2(tune, qPrintable(tuneError));
+        QVERIFY(tune->play());
+        QTRY_VERIFY_WITH_TIMEOUT(tune->positionMs() >= 200, 5000);
+        QVERIFY2(!m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(),
+            "the MIDI medium plays into nothing");
     }
 
 private:
