@@ -17,14 +17,37 @@ GstCaps* pcmFormatsOf(GstPad* sinkInput)
     return pcm;
 }
 
+// Whether `caps` names plain PCM alone, as the converters in front of the sink ask.
+bool asksForPcmAlone(const GstCaps* caps)
+{
+    if (caps == nullptr || gst_caps_is_any(caps) || gst_caps_is_empty(caps))
+        return false;
+    for (guint index = 0; index < gst_caps_get_size(caps); ++index) {
+        if (!gst_structure_has_name(gst_caps_get_structure(caps, index), "audio/x-raw"))
+            return false;
+    }
+    return true;
+}
+
 gboolean answerPcmFormats(GstPad* input, GstObject* parent, GstQuery* query)
 {
+    auto* pcm = static_cast<GstCaps*>(input->querydata);
     if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {
-        const auto* pcm = static_cast<const GstCaps*>(input->querydata);
         GstCaps* asked = nullptr;
         gst_query_parse_accept_caps(query, &asked);
         if (gst_caps_is_subset(asked, pcm)) {
             gst_query_set_accept_caps_result(query, TRUE);
+            return TRUE;
+        }
+    } else if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+        // The sink offers its PCM formats whatever the server's sink, which also takes
+        // every PCM format; a question about coded formats (for passthrough) goes to it.
+        GstCaps* filter = nullptr;
+        gst_query_parse_caps(query, &filter);
+        if (asksForPcmAlone(filter)) {
+            GstCaps* offered = gst_caps_intersect_full(filter, pcm, GST_CAPS_INTERSECT_FIRST);
+            gst_query_set_caps_result(query, offered);
+            gst_caps_unref(offered);
             return TRUE;
         }
     }

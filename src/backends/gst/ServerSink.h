@@ -4,13 +4,14 @@
 
 namespace platform::gst {
 
-// The sound server's audio sink, in a bin whose input answers for itself whether the sink
-// takes a plain PCM format of its own, and asks the sink about any other. Before its stream
-// is up, the sink answers that question by making a probe stream on the server and dropping
-// it again, and the converters in front of it ask a dozen times while a file's open settles
-// on a format: some 1.5 ms of every open. The server takes every PCM format the sink's pads
-// offer; one it refused after all would fail the stream's connection, which is reported as
-// the sink's error. Null when GStreamer has no such sink.
+// The sound server's audio sink, in a bin whose input answers for itself the converters'
+// questions about plain PCM: which of its formats the sink offers, and whether it takes
+// one. The sink itself asks the server for its device's formats at each such question, one
+// round trip each, and an open asks a dozen while it settles on a format: some 1.5 ms of
+// every open. The server's sinks take every PCM format the sink's pads offer; questions
+// about coded formats (passthrough) still go to the sink, and a format refused after all
+// would fail the stream's connection, which is reported as the sink's error. Null when
+// GStreamer has no such sink.
 GstElement* makeServerSink();
 
 } // namespace platform::gst

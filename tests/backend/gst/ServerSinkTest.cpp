@@ -1,5 +1,6 @@
 // The file pipeline's sink for the sound server: it takes the formats the server's own sink
-// takes, and answers for plain PCM without asking the server.
+// takes and offers the formats it offers, and answers about plain PCM without asking the
+// server.
 #include "backends/gst/ServerSink.h"
 #include "support/PrivateSoundServer.h"
 
@@ -28,6 +29,38 @@ bool accepts(GstElement* sink, const char* format)
     gst_object_unref(input);
     gst_caps_unref(caps);
     return accepted;
+}
+
+// What `sink` offers when asked about `filter`, as text; empty when it does not answer.
+QByteArray offered(GstElement* sink, const char* filter)
+{
+    GstCaps* asked = gst_caps_from_string(filter);
+    GstPad* input = gst_element_get_static_pad(sink, "sink");
+    GstQuery* query = gst_query_new_caps(asked);
+    QByteArray text;
+    if (gst_pad_query(input, query)) {
+        GstCaps* answer = nullptr;
+        gst_query_parse_caps_result(query, &answer);
+        gchar* written = gst_caps_to_string(answer);
+        text = written;
+        g_free(written);
+    }
+    gst_query_unref(query);
+    gst_object_unref(input);
+    gst_caps_unref(asked);
+    return text;
+}
+
+bool sameCaps(const QByteArray& one, const QByteArray& other)
+{
+    GstCaps* first = gst_caps_from_string(one.constData());
+    GstCaps* second = gst_caps_from_string(other.constData());
+    const bool same = first != nullptr && second != nullptr && gst_caps_is_equal(first, second);
+    if (first != nullptr)
+        gst_caps_unref(first);
+    if (second != nullptr)
+        gst_caps_unref(second);
+    return same;
 }
 
 GstElement* atReady(GstElement* sink)
@@ -102,6 +135,26 @@ private Q_SLOTS:
         QCOMPARE(accepts(m_bin, format.constData()), taken);
     }
 
+    void offersWhatTheServersSinkOffers_data()
+    {
+        QTest::addColumn<QByteArray>("filter");
+        QTest::newRow("any PCM") << "audio/x-raw"_ba;
+        QTest::newRow("16-bit stereo") << QByteArray(cdQuality);
+        QTest::newRow("a rate and channels") << "audio/x-raw, rate=96000, channels=6"_ba;
+        QTest::newRow("64-bit float") << "audio/x-raw, format=F64LE"_ba;
+        QTest::newRow("AC-3 for passthrough") << "audio/x-ac3"_ba;
+        QTest::newRow("PCM or MPEG audio") << "audio/x-raw; audio/mpeg"_ba;
+    }
+    void offersWhatTheServersSinkOffers()
+    {
+        QFETCH(QByteArray, filter);
+        const QByteArray own = offered(m_own, filter.constData());
+        const QByteArray bin = offered(m_bin, filter.constData());
+        QVERIFY(!own.isEmpty());
+        QVERIFY2(sameCaps(own, bin),
+            qPrintable(u"%1\n  against %2"_s.arg(QString::fromUtf8(bin), QString::fromUtf8(own))));
+    }
+
     void plainPcmIsAnsweredWithoutAskingTheServer()
     {
         // The server's own sink asks the server about the sink's formats at every question;
@@ -110,8 +163,10 @@ private Q_SLOTS:
         QCOMPARE(::kill(serverPid, SIGSTOP), 0);
         std::future<bool> answers = std::async(std::launch::async, [bin = m_bin] {
             bool all = true;
-            for (int question = 0; question < 20; ++question)
+            for (int question = 0; question < 10; ++question) {
                 all = accepts(bin, cdQuality) && all;
+                all = sameCaps(offered(bin, cdQuality), cdQuality) && all;
+            }
             return all;
         });
         const bool answered = answers.wait_for(5s) == std::future_status::ready;
