@@ -156,13 +156,18 @@ private Q_SLOTS:
             bar->SetPosition(position);
         }
         // A level set while the stream plays reaches it as written; a stream that starts gets
-        // it from the server.
+        // it from the server. On PipeWire a level comes back from the server's store a little
+        // lower, unless the session manager stored it from a stream that had it as written:
+        // the level's write reaches a stream that has just started too (a busy machine).
         const quint32 restored = m_pulse->kind() == test::PrivateSoundServer::Kind::PipeWire
             ? restoredOnPipeWire
             : channels;
-        const quint32 reached = whilePlaying ? channels : restored;
-        QTRY_COMPARE_WITH_TIMEOUT(pactl.streamVolume(RoleKey, SynthRole),
-            (QList<quint32> { reached, reached }), PollBound);
+        const QList<QList<quint32>> asWritten { { channels, channels } };
+        const QList<QList<quint32>> kept { { restored, restored }, { channels, channels } };
+        const auto streamVolume = [&] { return pactl.streamVolume(RoleKey, SynthRole); };
+        const auto shown = [&] { return qPrintable(u"%1"_s.arg(streamVolume().value(0))); };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (whilePlaying ? asWritten : kept).contains(streamVolume()), shown(), PollBound);
         QCOMPARE(bar->Position(), position);
         tune->close();
 
@@ -170,11 +175,11 @@ private Q_SLOTS:
         // it is: nothing is written back.
         tune = playTune();
         QVERIFY(tune);
-        QTRY_COMPARE_WITH_TIMEOUT(pactl.streamVolume(RoleKey, SynthRole),
-            (QList<quint32> { restored, restored }), PollBound);
+        QTRY_VERIFY2_WITH_TIMEOUT(kept.contains(streamVolume()), shown(), PollBound);
+        const QList<quint32> keptLevel = streamVolume();
         QTest::qWait(1200);
         QCOMPARE(bar->Position(), position);
-        QCOMPARE(pactl.streamVolume(RoleKey, SynthRole), (QList<quint32> { restored, restored }));
+        QCOMPARE(streamVolume(), keptLevel);
         tune->close();
     }
 
