@@ -1,5 +1,7 @@
 #include "MidiFeed.h"
 
+#include "SystemClock.h"
+
 #include "platform/MidiStream.h"
 
 #include <QFile>
@@ -91,12 +93,7 @@ GstElement* makeMidiPipeline(const QString& soundfont)
     gst_bin_add_many(
         GST_BIN(pipeline), source, parser, synthesizer, converter, resampler, sink, nullptr);
     gst_element_link_many(source, parser, synthesizer, converter, resampler, sink, nullptr);
-    // The sound server's clock, which the audio sink would give the pipeline, now and then
-    // told a time millions of hours off after a pause and resume of a short file, and the
-    // position stood still from then on; the system clock, which the sink follows, does not.
-    GstClock* clock = gst_system_clock_obtain();
-    gst_pipeline_use_clock(GST_PIPELINE(pipeline), clock);
-    gst_object_unref(clock);
+    runOnSystemClock(pipeline);
 
     GstCaps* caps = gst_caps_new_empty_simple("audio/midi");
     g_object_set(source, "caps", caps, "format", GST_FORMAT_BYTES, nullptr);

@@ -4,6 +4,7 @@
 #include "JobThread.h"
 #include "MidiFeed.h"
 #include "ServerSink.h"
+#include "SystemClock.h"
 #include "VideoSink.h"
 
 #include <condition_variable>
@@ -218,6 +219,7 @@ GstElement* makeFilePipeline()
     // and without a sink of its own playbin tries every video sink for a stream with
     // pictures (a second in the KMS sink when there is no such device).
     g_object_set(playbin, "audio-sink", audioSink, "video-sink", makeHiddenVideoSink(), nullptr);
+    runOnSystemClock(playbin);
     return playbin;
 }
 

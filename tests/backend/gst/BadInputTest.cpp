@@ -52,12 +52,19 @@ QString playToAnExactEnd(MediaDevice& device, qint64 boundMs)
         return u"play refused"_s;
     const QDeadlineTimer deadline(boundMs);
     while (!deadline.hasExpired()) {
-        const MediaMode mode = device.mode();
-        const qint64 length = device.lengthMs();
+        // The mode last: the end may come between two calls, and once it has come the medium
+        // stays stopped at its length, so a position read before a mode still playing was
+        // read before the end.
         const qint64 position = device.positionMs();
-        if (mode == MediaMode::Stopped)
-            return position == length ? QString()
-                                      : u"stopped at %1 of %2"_s.arg(position).arg(length);
+        const qint64 length = device.lengthMs();
+        const MediaMode mode = device.mode();
+        if (mode == MediaMode::Stopped) {
+            const qint64 finalPosition = device.positionMs();
+            const qint64 finalLength = device.lengthMs();
+            return finalPosition == finalLength
+                ? QString()
+                : u"stopped at %1 of %2"_s.arg(finalPosition).arg(finalLength);
+        }
         if (mode != MediaMode::Playing)
             return u"mode %1 while playing"_s.arg(int(mode));
         if (position >= length)
