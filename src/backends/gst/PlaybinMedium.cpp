@@ -99,6 +99,14 @@ void tearDown(GstElement* pipeline, const std::shared_ptr<Guard>& guard, JobThre
         bound);
 }
 
+// An error of an audio sink: the sound server failed it, and the kept pipelines' sinks hold
+// the failed connection to it, which no new sink could get past (PipelineKeeper::letGoAll).
+void letGoAllIfTheServerFailed(const PipelineError& error, PipelineKeeper* keeper)
+{
+    if (error.fromAudioSink && keeper != nullptr)
+        keeper->letGoAll(letGoGrace);
+}
+
 // Makes `pipeline` play `source`, from READY or NULL. A playbin is kept to the file; the
 // MIDI pipeline is made of fixed elements that play bytes checked already.
 std::shared_ptr<Guard> setUp(GstElement* pipeline, PipelineKeeper::Kind kind,
@@ -168,10 +176,10 @@ MediaControl::OpenResult PlaybinMedium::openOn(GstElement* pipeline, const Openi
     if (!outcome || error || !standsReady(*outcome)) {
         if (outcome == GST_STATE_CHANGE_FAILURE && !error)
             error = events->waitForFirstError(std::min(errorGrace, budget.left()));
-        if (error && error->fromAudioSink && opening.keeper)
-            opening.keeper->letGoAll(letGoGrace);
-        if (error)
+        if (error) {
+            letGoAllIfTheServerFailed(*error, opening.keeper.get());
             return fail(error->message);
+        }
         return fail(!outcome || *outcome == GST_STATE_CHANGE_ASYNC ? notReadyText() : QString());
     }
 
@@ -224,8 +232,7 @@ void PlaybinMedium::catchUp()
         m_latch.breakOff(m_lastRawMs);
         m_brokenOff = true;
         m_motion = Motion::Stopped;
-        if (error->fromAudioSink && m_keeper)
-            m_keeper->letGoAll(letGoGrace);
+        letGoAllIfTheServerFailed(*error, m_keeper.get());
     } else if (!m_latch.atEnd() && m_events->endOfStream()) {
         m_latch.reachEnd(rawPositionMs());
         m_motion = Motion::Stopped;
