@@ -4,9 +4,9 @@ namespace test {
 
 QString GstBackend::start()
 {
-    m_pulse = std::make_unique<PrivatePulse>();
-    if (!m_pulse->isRunning())
-        return m_pulse->failure();
+    m_server = startPrivateSoundServer();
+    if (!m_server->isRunning())
+        return m_server->failure();
     m_media = platform::createGstMediaControl();
     return m_files.failure();
 }
@@ -14,7 +14,7 @@ QString GstBackend::start()
 void GstBackend::stop()
 {
     m_media.reset();
-    m_pulse.reset();
+    m_server.reset();
 }
 
 } // namespace test

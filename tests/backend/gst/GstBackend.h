@@ -2,7 +2,7 @@
 
 #include "backends/gst/GstMediaControl.h"
 #include "support/MediaFiles.h"
-#include "support/PrivatePulse.h"
+#include "support/PrivateSoundServer.h"
 
 #include <QString>
 
@@ -10,8 +10,9 @@
 
 namespace test {
 
-// What every test of the media layer on GStreamer starts from: a sound server of its own,
-// the layer with its default settings, and a folder for the media files it writes.
+// What every test of the media layer on GStreamer starts from: a sound server of its own
+// (PulseAudio, or the one EZGIVAR_TEST_SOUND_SERVER names), the layer with its default
+// settings, and a folder for the media files it writes.
 class GstBackend
 {
 public:
@@ -20,12 +21,12 @@ public:
     // Ends the layer before the sound server, as the player does.
     void stop();
 
-    PrivatePulse& pulse() { return *m_pulse; }
+    PrivateSoundServer& server() { return *m_server; }
     platform::MediaControl& media() { return *m_media; }
     MediaFiles& files() { return m_files; }
 
 private:
-    std::unique_ptr<PrivatePulse> m_pulse;
+    std::unique_ptr<PrivateSoundServer> m_server;
     std::unique_ptr<platform::MediaControl> m_media;
     MediaFiles m_files;
 };

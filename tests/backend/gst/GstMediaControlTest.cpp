@@ -317,11 +317,11 @@ private Q_SLOTS:
         QVERIFY2(device, qPrintable(error));
         QVERIFY(device->play());
         const QStringList listInputs { u"list"_s, u"sink-inputs"_s };
-        QTRY_VERIFY_WITH_TIMEOUT(!m_backend.pulse().pactl(listInputs).isEmpty(), 5000);
-        const QString inputs = m_backend.pulse().pactl(listInputs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend.server().pactl(listInputs).isEmpty(), 5000);
+        const QString inputs = m_backend.server().pactl(listInputs);
         QCOMPARE(inputs.contains(u"media.role = \"ezgivar-synth\""_s), synthesizer);
         QVERIFY(device->close());
-        QTRY_VERIFY_WITH_TIMEOUT(m_backend.pulse().pactl(listInputs).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.server().pactl(listInputs).isEmpty(), 5000);
     }
 
     // Last: it stops the sound server for a while.
@@ -339,10 +339,10 @@ private Q_SLOTS:
         QVERIFY(playing->play());
         QTRY_VERIFY_WITH_TIMEOUT(playing->positionMs() > 100, 5000);
 
-        ::kill(pid_t(m_backend.pulse().pid()), SIGSTOP);
+        ::kill(pid_t(m_backend.server().pid()), SIGSTOP);
         // Resumes the server even when the test fails half-way.
         const auto resume
-            = qScopeGuard([this] { ::kill(pid_t(m_backend.pulse().pid()), SIGCONT); });
+            = qScopeGuard([this] { ::kill(pid_t(m_backend.server().pid()), SIGCONT); });
         QElapsedTimer clock;
         clock.start();
         const bool paused = playing->pause();
@@ -363,7 +363,7 @@ private Q_SLOTS:
         opened.reset();
         QVERIFY(clock.elapsed() < 800 + 500 + 300);
 
-        ::kill(pid_t(m_backend.pulse().pid()), SIGCONT);
+        ::kill(pid_t(m_backend.server().pid()), SIGCONT);
         // What hung finishes in the background once the server answers again.
         QTRY_VERIFY_WITH_TIMEOUT(platform::gst::JobThread::liveThreads() <= threadsBefore, 30000);
     }

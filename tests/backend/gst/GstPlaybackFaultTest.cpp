@@ -233,58 +233,44 @@ private Q_SLOTS:
             QVERIFY(earlier->close());
         }
 
-        m_backend.pulse().kill();
+        m_backend.server().kill();
         const Ending ending = playToTheEnd(*device, device->positionMs(), endBoundMs);
         QVERIFY(ending.exact);
         qInfo("ended at %lld ms of %d", device->lengthMs(), toneMs);
         QCOMPARE(device->lengthMs(), ending.lastPositionMs);
         QVERIFY(ending.lastPositionMs >= 400);
         QVERIFY(!device->pause());
-        // Without a server a file plays into nothing, also on the pipeline kept from before,
-        // whose audio sink knew the server.
-        {
-            auto [silent, silentError] = media->open(m_backend.files().path(u"tone.mp3"_s));
-            QVERIFY2(silent, qPrintable(silentError));
-            QVERIFY(silent->play());
-            QTRY_VERIFY_WITH_TIMEOUT(silent->positionMs() >= 200, 5000);
-            QVERIFY(silent->close());
-        }
-        // MIDI too, on the pipeline kept for it, whose audio sink knew the server, or on a
-        // new one, whose sink finds none and plays into nothing.
-        {
-            auto [silent, silentError] = media->open(m_backend.files().path(u"tune.mid"_s));
-            QVERIFY2(silent, qPrintable(silentError));
+        // Without a server a file plays into nothing, also on the pipelines kept from before,
+        // whose audio sinks knew the server; MIDI on the one kept for it, or on a new one whose
+        // sink finds no device.
+        for (const QString& name : { u"tone.mp3"_s, u"tune.mid"_s }) {
+            auto [silent, silentError] = media->open(m_backend.files().path(name));
+            QVERIFY2(silent, qPrintable(name + u": "_s + silentError));
             QVERIFY(silent->play());
             QTRY_VERIFY_WITH_TIMEOUT(silent->positionMs() >= 200, 5000);
             QVERIFY(silent->close());
         }
 
-        QVERIFY2(m_backend.pulse().start(), qPrintable(m_backend.pulse().failure()));
+        QVERIFY2(m_backend.server().start(), qPrintable(m_backend.server().failure()));
         QVERIFY(device->seekToStart());
         QCOMPARE(device->positionMs(), 0);
         QCOMPARE(device->lengthMs(), toneMs);
         QVERIFY(device->play());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.server().hasStreamOf(), 5000);
         QVERIFY(playToTheEnd(*device, 0, toneMs + endBoundMs).exact);
         QCOMPARE(device->lengthMs(), toneMs);
 
-        // A medium opened after the server's return plays too, into the server.
+        // Media opened after the server's return play too, into the server, MIDI as well.
         QVERIFY(device->close());
-        auto [next, nextError] = media->open(m_backend.files().path(u"tone.wav"_s));
-        QVERIFY2(next, qPrintable(nextError));
-        QVERIFY(next->play());
-        QTRY_VERIFY_WITH_TIMEOUT(next->positionMs() >= 200, 5000);
-        QVERIFY(!m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty());
-        QVERIFY(next->close());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(), 5000);
-        auto [tune, tuneError] = media->open(m_backend.files().path(u"tune.mid"_s));
-        QVERIFY2(tune, qPrintable(tuneError));
-        QVERIFY(tune->play());
-        QTRY_VERIFY_WITH_TIMEOUT(tune->positionMs() >= 200, 5000);
-        QVERIFY2(!m_backend.pulse().pactl({ u"list"_s, u"short"_s, u"sink-inputs"_s }).isEmpty(),
-            "the MIDI medium plays into nothing");
+        for (const QString& name : { u"tone.wav"_s, u"tune.mid"_s }) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_backend.server().hasStreamOf(), 5000);
+            auto [next, nextError] = media->open(m_backend.files().path(name));
+            QVERIFY2(next, qPrintable(name + u": "_s + nextError));
+            QVERIFY(next->play());
+            QTRY_VERIFY_WITH_TIMEOUT(next->positionMs() >= 200, 5000);
+            QVERIFY2(m_backend.server().hasStreamOf(), qPrintable(name + u" plays into nothing"_s));
+            QVERIFY(next->close());
+        }
     }
 
 private:
